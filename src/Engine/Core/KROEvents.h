@@ -1,0 +1,99 @@
+#pragma once
+// Typed, synchronous events. A subscription names a listener object (null = broadcast) and an event type;
+// Trigger delivers at once, on the caller's thread, to exactly that listener's handlers in subscription order.
+#include "Engine/Core/KROBase.h"
+
+#include <list>
+#include <string>
+#include <unordered_map>
+
+namespace KRO
+{
+
+class IEvent
+{
+    KRO_RTTI_ROOT(IEvent)
+public:
+    IBase* mListener = nullptr;
+    std::string mTypeName;
+};
+
+class IEventHandler
+{
+public:
+    virtual ~IEventHandler() = default;
+    virtual bool Handle(IEvent* event) = 0;
+    bool mbDead = false;
+};
+
+template <typename T, typename E> class MemberEventHandler : public IEventHandler
+{
+public:
+    using Member = bool (T::*)(E*);
+    MemberEventHandler(T* object, Member member) : mMember(member), mObject(object) {}
+    bool Handle(IEvent* event) override
+    {
+        if (!mMember || !mObject)
+            return false;
+        return (mObject->*mMember)(dynamic_cast<E*>(event));
+    }
+    bool Binds(const T* object, Member member) const { return mObject == object && mMember == member; }
+
+    Member mMember;
+    T* mObject;
+};
+
+class EventSystem : public IBase
+{
+    KRO_RTTI(EventSystem, IBase)
+public:
+    ~EventSystem() override;
+
+    // Hands `handler` over to the event system.
+    void Subscribe(IBase* listener, const std::string& typeName, IEventHandler* handler);
+    template <typename T, typename E> void Subscribe(IBase* listener, T* object, bool (T::*member)(E*))
+    {
+        Subscribe(listener, TypeName<E>(), new MemberEventHandler<T, E>(object, member));
+    }
+
+    // Marks dead the first live handler of that listener and type bound to `object` and `member`.
+    template <typename T, typename E> void Unsubscribe(IBase* listener, T* object, bool (T::*member)(E*))
+    {
+        auto* handlers = Find(listener, TypeName<E>());
+        if (!handlers)
+            return;
+        for (IEventHandler* h : *handlers)
+        {
+            auto* typed = dynamic_cast<MemberEventHandler<T, E>*>(h);
+            if (typed && !h->mbDead && typed->Binds(object, member))
+            {
+                h->mbDead = true;
+                return;
+            }
+        }
+    }
+
+    // Delivers `event` (or a plain IEvent when null) to the live handlers of `listener` and `typeName`.
+    void Trigger(const std::string& typeName, IEvent* event, IBase* listener);
+    // Convenience: triggers under the event's own type name.
+    template <typename E> void Trigger(E& event, IBase* listener) { Trigger(TypeName<E>(), &event, listener); }
+
+    // Empties the whole table. Safe while a delivery is running: the handlers are freed once it ends.
+    void Clear();
+
+    size_t HandlerCount(IBase* listener, const std::string& typeName);
+
+private:
+    using HandlerList = std::list<IEventHandler*>;
+    HandlerList* Find(IBase* listener, const std::string& typeName);
+    using Table = std::unordered_map<IBase*, std::unordered_map<std::string, HandlerList>>;
+    static void FreeTable(Table& table);
+    void FreeGraveyard();
+
+    Table mTable;
+    // Tables cleared during a delivery are kept here until no delivery runs.
+    std::list<Table> mGraveyard;
+    int mDeliveryDepth = 0;
+};
+
+} // namespace KRO
