@@ -1,0 +1,58 @@
+#include "Engine/Animation/spine/SkeletonData.h"
+
+#include "Engine/Animation/spine/Skin.h"
+
+namespace spine
+{
+
+SkeletonData::~SkeletonData()
+{
+    for (Animation* a : mAnimations)
+        delete a;
+    for (Skin* s : mSkins)
+        delete s;
+    for (EventData* e : mEvents)
+        delete e;
+    for (SlotData* s : mSlots)
+        delete s;
+    for (BoneData* b : mBones)
+        delete b;
+}
+
+namespace
+{
+template <typename T> T* FindByName(const Vector<T*>& list, const String& name)
+{
+    for (T* item : list)
+        if (item->getName() == name)
+            return item;
+    return nullptr;
+}
+} // namespace
+
+BoneData* SkeletonData::findBone(const String& name) const
+{
+    return FindByName(mBones, name);
+}
+
+SlotData* SkeletonData::findSlot(const String& name) const
+{
+    return FindByName(mSlots, name);
+}
+
+Skin* SkeletonData::findSkin(const String& name) const
+{
+    return FindByName(mSkins, name);
+}
+
+EventData* SkeletonData::findEvent(const String& name) const
+{
+    return FindByName(mEvents, name);
+}
+
+Animation* SkeletonData::findAnimation(const String& name) const
+{
+    return FindByName(mAnimations, name);
+}
+
+} // namespace spine
