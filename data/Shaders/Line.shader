@@ -1,0 +1,4 @@
+{
+    "FragShader": "Line.frag",
+    "VtxShader": "VertexTransform.vert"
+}

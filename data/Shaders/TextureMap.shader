@@ -1,0 +1,4 @@
+{
+    "FragShader": "TextureMap.frag",
+    "VtxShader": "VertexTransform.vert"
+}

@@ -1,0 +1,4 @@
+{
+    "FragShader": "VertexColor.frag",
+    "VtxShader": "VertexTransform.vert"
+}

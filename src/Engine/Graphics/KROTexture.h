@@ -1,0 +1,44 @@
+#pragma once
+// An image decoded to 8-bit RGBA and uploaded as one OpenGL 2D texture.
+// Rows are kept bottom row first, the order OpenGL expects, so texture coordinate (0, 0) is the image's
+// bottom-left corner. Decoding (LoadPixels) touches no OpenGL state and may run on a worker thread; creating
+// and uploading the GL texture must happen on the thread that holds the context.
+#include "Engine/Core/KROBase.h"
+
+#include <cstdint>
+
+namespace KRO
+{
+
+// Decodes `path` into a new RGBA array (width x height x 4 bytes, bottom row first, owned by the caller,
+// free with delete[]). Grey and RGB sources come out with alpha 255. False, with the outputs untouched,
+// when the file cannot be opened or decoded.
+bool LoadImageRGBA(const char* path, uint8_t*& pixels, int32_t& width, int32_t& height);
+
+class Texture : public IBase
+{
+    KRO_RTTI(Texture, IBase)
+public:
+    // Creates the GL texture object at once (the context must be current).
+    Texture();
+    // Frees the pixels and deletes the GL texture.
+    ~Texture() override;
+
+    // Generates and configures the GL texture once (repeat wrap, linear filters, no mipmaps).
+    void CreateGLTexture();
+    // Decode, then create the GL texture if needed and upload. A failed decode keeps the old size and the
+    // old GL content but no pixels. A null path does nothing.
+    void Load(const char* path);
+    // Decode only, no GL call: for the parallel loader's worker threads.
+    void LoadPixels(const char* path);
+    // Sends the pixels to level 0 on texture unit 0 and leaves the texture bound there. Nothing without a
+    // texture object or without pixels.
+    void Upload();
+
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    uint8_t* mPixels = nullptr;
+    uint32_t mTextureId = 0;
+};
+
+} // namespace KRO
