@@ -1,0 +1,2 @@
+#include "Engine/Animation/spine/spine.h"
+int main(){}
