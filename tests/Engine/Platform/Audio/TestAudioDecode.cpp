@@ -91,9 +91,10 @@ TEST_P(AudioDecodeRates, QuarterSecondToneLastsAQuarterSecondAtTheMixRate)
 
     float peak = 0.0f;
     const int played = PlayedLength(mSystem.Load(path), &peak);
-    // 12000 frames at 48 kHz; an encoder may round up to whole frames of its own.
+    // 12000 frames at 48 kHz. Our MP3s carry the encoder's gapless header, so they too come back exact: no
+    // encoder delay or padding may be heard.
     EXPECT_GE(played, 12000 - 2) << c.file;
-    EXPECT_LE(played, c.mp3 ? 12000 + 1200 : 12000 + 2) << c.file;
+    EXPECT_LE(played, 12000 + 2) << c.file;
     EXPECT_NEAR(peak, 0.5f, c.mp3 ? 0.05f : 0.01f) << c.file;
 }
 
