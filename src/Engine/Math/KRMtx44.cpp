@@ -394,9 +394,11 @@ void KRMtx44::GetEulerAnglesXYZ(float& ax, float& ay, float& az) const
     const float cy = CosFromSin(sy);
     if (BelowGuard(cy))
     {
+        // At gimbal lock only the combination of ax and az is defined. With ax = 0 the matrix has m01 = -sin az and
+        // m11 = cos az for either sign of sy, so az comes from -m01; +m01 would turn the wrong way.
         ax = atan2f(0.0f, 1.0f);
         ay = atan2f(sy, cy);
-        az = atan2f(m[0][1], m[1][1]);
+        az = atan2f(-m[0][1], m[1][1]);
     }
     else
     {

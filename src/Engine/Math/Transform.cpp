@@ -52,9 +52,7 @@ Transform Transform::InverseConcat(const Transform& world) const
     Transform r;
     r.scale = KRVec2(world.scale.x / scale.x, world.scale.y / scale.y);
     r.rotation = world.rotation - rotation;
-    const KRVec2 d = KRVec2(world.position.x - position.x, world.position.y - position.y);
-    const KRVec2 xy = (KRMtx33::Scale(1.0f / scale.x, 1.0f / scale.y) * KRMtx33::RotRad(-rotation)).MultVec(d);
-    r.position = KRVec3(xy, world.position.z - position.z);
+    r.position = KRVec3(InvMultVec(KRVec2(world.position.x, world.position.y)), world.position.z - position.z);
     return r;
 }
 
@@ -70,8 +68,10 @@ KRVec2 Transform::operator*(const KRVec2& p) const
 
 KRVec2 Transform::InvMultVec(const KRVec2& p) const
 {
-    const KRVec2 d(p.x - position.x, p.y - position.y);
-    return (KRMtx33::Scale(1.0f / scale.x, 1.0f / scale.y) * KRMtx33::RotRad(-rotation)).MultVec(d);
+    // Turned back first, then each axis unscaled: applied to the vector in turn rather than through a product
+    // matrix, so an unguarded zero scale gives inf on its axis instead of 0 * inf = NaN across both.
+    const KRVec2 turned = KRMtx33::RotRad(-rotation).MultVecDir(KRVec2(p.x - position.x, p.y - position.y));
+    return KRVec2(1.0f / scale.x * turned.x, 1.0f / scale.y * turned.y);
 }
 
 KRVec3 Transform::InvMultVec(const KRVec3& p) const
