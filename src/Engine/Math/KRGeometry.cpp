@@ -58,8 +58,8 @@ bool TestRecttoLine(Rect2D r, Line2D l)
 {
     const float hx = r.size.x * 0.5f;
     const float hy = r.size.y * 0.5f;
-    const KRVec2 corners[4] = {r.position + KRVec2(-hx, hy), r.position + KRVec2(hx, hy),
-                               r.position + KRVec2(-hx, -hy), r.position + KRVec2(hx, -hy)};
+    const KRVec2 corners[4] = {r.position + KRVec2(-hx, hy), r.position + KRVec2(hx, hy), r.position + KRVec2(-hx, -hy),
+                               r.position + KRVec2(hx, -hy)};
     const KRVec2& s = l.start;
     const KRVec2& e = l.end;
     const KRVec2 d = e - s;

@@ -30,25 +30,25 @@ template <class T> T* CopyAssign(T* self, const T& other)
 // reference to the class itself).
 #define KRO_SYMBOL(cls, suffix) "_ZN3KRO" cls suffix
 
-#define KRO_EXPORT_CTOR(Type, cls, name, variant, ref, suffix)                                                       \
-    void Type##name##variant(KRO::Type* self, KRO::Type ref other) __asm__(KRO_SYMBOL(cls, #variant suffix));      \
-    void Type##name##variant(KRO::Type* self, KRO::Type ref other)                                                 \
-    {                                                                                                                \
-        CopyConstruct(self, static_cast<const KRO::Type&>(other));                                                 \
+#define KRO_EXPORT_CTOR(Type, cls, name, variant, ref, suffix)                                                         \
+    void Type##name##variant(KRO::Type* self, KRO::Type ref other) __asm__(KRO_SYMBOL(cls, #variant suffix));          \
+    void Type##name##variant(KRO::Type* self, KRO::Type ref other)                                                     \
+    {                                                                                                                  \
+        CopyConstruct(self, static_cast<const KRO::Type&>(other));                                                     \
     }
 
-#define KRO_EXPORT_ASSIGN(Type, cls, name, ref, suffix)                                                              \
-    KRO::Type* Type##name(KRO::Type* self, KRO::Type ref other) __asm__(KRO_SYMBOL(cls, suffix));                  \
-    KRO::Type* Type##name(KRO::Type* self, KRO::Type ref other)                                                    \
-    {                                                                                                                \
-        return CopyAssign(self, static_cast<const KRO::Type&>(other));                                             \
+#define KRO_EXPORT_ASSIGN(Type, cls, name, ref, suffix)                                                                \
+    KRO::Type* Type##name(KRO::Type* self, KRO::Type ref other) __asm__(KRO_SYMBOL(cls, suffix));                      \
+    KRO::Type* Type##name(KRO::Type* self, KRO::Type ref other)                                                        \
+    {                                                                                                                  \
+        return CopyAssign(self, static_cast<const KRO::Type&>(other));                                                 \
     }
 
-#define KRO_EXPORT_COPY_CTOR(Type, cls)                                                                              \
-    KRO_EXPORT_CTOR(Type, cls, Copy, C1, const&, "ERKS0_")                                                         \
+#define KRO_EXPORT_COPY_CTOR(Type, cls)                                                                                \
+    KRO_EXPORT_CTOR(Type, cls, Copy, C1, const&, "ERKS0_")                                                             \
     KRO_EXPORT_CTOR(Type, cls, Copy, C2, const&, "ERKS0_")
-#define KRO_EXPORT_MOVE_CTOR(Type, cls)                                                                              \
-    KRO_EXPORT_CTOR(Type, cls, Move, C1, &&, "EOS0_")                                                              \
+#define KRO_EXPORT_MOVE_CTOR(Type, cls)                                                                                \
+    KRO_EXPORT_CTOR(Type, cls, Move, C1, &&, "EOS0_")                                                                  \
     KRO_EXPORT_CTOR(Type, cls, Move, C2, &&, "EOS0_")
 #define KRO_EXPORT_COPY_ASSIGN(Type, cls) KRO_EXPORT_ASSIGN(Type, cls, CopyAssign, const&, "aSERKS0_")
 #define KRO_EXPORT_MOVE_ASSIGN(Type, cls) KRO_EXPORT_ASSIGN(Type, cls, MoveAssign, &&, "aSEOS0_")

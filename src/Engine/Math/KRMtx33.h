@@ -27,8 +27,8 @@ struct KRMtx33
     KRMtx33& operator=(const KRMtx33&) = default;
     KRMtx33& operator=(KRMtx33&&) = default;
 
-    KRMtx33 Concat(const KRMtx33& o) const;    // this * o
-    KRMtx33 operator*(const KRMtx33& o) const; // this * o
+    KRMtx33 Concat(const KRMtx33& o) const;      // this * o
+    KRMtx33 operator*(const KRMtx33& o) const;   // this * o
     const KRMtx33& operator*=(const KRMtx33& o); // this = this * o
 
     KRVec2 MultVec(const KRVec2& v) const;    // the point (x, y, 1)
@@ -36,9 +36,9 @@ struct KRMtx33
     KRVec2 MultVecDir(const KRVec2& v) const; // the direction (x, y, 0)
 
     static KRMtx33 Identity();
-    static KRMtx33 RotRad(float a);           // [cos a, -sin a, 0; sin a, cos a, 0; 0, 0, 1]
-    static KRMtx33 RotDeg(float d);           // RotRad(d / 180 * 3.1415927)
-    static KRMtx33 Scale(float x, float y);   // diagonal (x, y, 1)
+    static KRMtx33 RotRad(float a);         // [cos a, -sin a, 0; sin a, cos a, 0; 0, 0, 1]
+    static KRMtx33 RotDeg(float d);         // RotRad(d / 180 * 3.1415927)
+    static KRMtx33 Scale(float x, float y); // diagonal (x, y, 1)
     static KRMtx33 Translate(float x, float y);
 
     void SetIdentity();
@@ -62,16 +62,16 @@ void KRMtx33GetRow(KRVec2* out, std::uint32_t i, const KRMtx33* m);
 void KRMtx33GetCol(KRVec2* out, std::uint32_t i, const KRMtx33* m);
 void KRMtx33SetRow(KRMtx33* m, std::uint32_t i, const KRVec2* v);
 void KRMtx33SetCol(KRMtx33* m, std::uint32_t i, const KRVec2* v);
-void KRMtx33Trans(KRMtx33* m, float x, float y);                               // m = translation
-void KRMtx33TransApply(KRMtx33* result, const KRMtx33* m, float x, float y);   // m with (x, y) added to column 2
-void KRMtx33Scale(KRMtx33* m, float x, float y);                               // m = diagonal (x, y, 1)
-void KRMtx33ScaleApply(KRMtx33* result, const KRMtx33* m, float x, float y);   // Scale(x, y) * m
-void KRMtx33Rot(KRMtx33* m, float a);                                          // m = RotRad(a)
-void KRMtx33RotDeg(KRMtx33* m, float d);                                       // rotation by d * 0.017453292
-void KRMtx33RotApply(KRMtx33* result, const KRMtx33* m, float a);              // rotation(a) * m
-void KRMtx33RotDegApply(KRMtx33* result, const KRMtx33* m, float d);           // RotApply(d * 0.017453292)
-void KRMtx33MultVec(KRVec2* out, const KRMtx33* m, const KRVec2* in);          // as a point
-void KRMtx33MultVecSR(KRVec2* out, const KRMtx33* m, const KRVec2* in);        // as a direction
+void KRMtx33Trans(KRMtx33* m, float x, float y);                             // m = translation
+void KRMtx33TransApply(KRMtx33* result, const KRMtx33* m, float x, float y); // m with (x, y) added to column 2
+void KRMtx33Scale(KRMtx33* m, float x, float y);                             // m = diagonal (x, y, 1)
+void KRMtx33ScaleApply(KRMtx33* result, const KRMtx33* m, float x, float y); // Scale(x, y) * m
+void KRMtx33Rot(KRMtx33* m, float a);                                        // m = RotRad(a)
+void KRMtx33RotDeg(KRMtx33* m, float d);                                     // rotation by d * 0.017453292
+void KRMtx33RotApply(KRMtx33* result, const KRMtx33* m, float a);            // rotation(a) * m
+void KRMtx33RotDegApply(KRMtx33* result, const KRMtx33* m, float d);         // RotApply(d * 0.017453292)
+void KRMtx33MultVec(KRVec2* out, const KRMtx33* m, const KRVec2* in);        // as a point
+void KRMtx33MultVecSR(KRVec2* out, const KRMtx33* m, const KRVec2* in);      // as a direction
 // count vectors at once; out may be in (the same array), but must not overlap it otherwise.
 void KRMtx33MultVecArray(KRVec2* out, const KRMtx33* m, const KRVec2* in, std::uint32_t count);
 void KRMtx33MultVecArraySR(KRVec2* out, const KRMtx33* m, const KRVec2* in, std::uint32_t count);

@@ -9,8 +9,7 @@ namespace
 {
 constexpr float kGuard = 1e-5f;
 
-const KRMtx44 kIdentity(1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                        1.0f);
+const KRMtx44 kIdentity(1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f);
 const KRMtx44 kZero;
 
 KRMtx44 Product(const KRMtx44& a, const KRMtx44& b)
@@ -136,8 +135,8 @@ KRMtx44::KRMtx44(const KRMtx33& o)
 
 KRMtx44& KRMtx44::operator=(const KRMtx33& o)
 {
-    *this = KRMtx44(o.m[0][0], o.m[0][1], 0.0f, o.m[0][2], o.m[1][0], o.m[1][1], 0.0f, o.m[1][2], o.m[2][0],
-                    o.m[2][1], 1.0f, o.m[2][2], 0.0f, 0.0f, 0.0f, 1.0f);
+    *this = KRMtx44(o.m[0][0], o.m[0][1], 0.0f, o.m[0][2], o.m[1][0], o.m[1][1], 0.0f, o.m[1][2], o.m[2][0], o.m[2][1],
+                    1.0f, o.m[2][2], 0.0f, 0.0f, 0.0f, 1.0f);
     return *this;
 }
 

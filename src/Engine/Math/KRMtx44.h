@@ -76,12 +76,12 @@ struct KRMtx44
     static KRMtx44 Scale(float x, float y, float z);     // diagonal (x, y, z, 1)
     KRMtx44& ScaleThis(float x, float y, float z);       // this = Scale(x, y, z) * this
 
-    static KRMtx44 RotateXYZ(float ax, float ay, float az); // Rz(az) * Ry(ay) * Rx(ax): x turned first
-    static KRMtx44 RotateZYX(float ax, float ay, float az); // Rx(ax) * Ry(ay) * Rz(az): z turned first
-    static KRMtx44 Rotate(float ax, float ay, float az);    // RotateZYX
+    static KRMtx44 RotateXYZ(float ax, float ay, float az);    // Rz(az) * Ry(ay) * Rx(ax): x turned first
+    static KRMtx44 RotateZYX(float ax, float ay, float az);    // Rx(ax) * Ry(ay) * Rz(az): z turned first
+    static KRMtx44 Rotate(float ax, float ay, float az);       // RotateZYX
     static KRMtx44 Rotate(float x, float y, float z, float a); // by a about the axis (x, y, z), not normalised
-    KRMtx44& RotateThis(float ax, float ay, float az);          // this = RotateZYX(ax, ay, az) * this
-    KRMtx44& RotateThis(float x, float y, float z, float a);    // this = Rotate(x, y, z, a) * this
+    KRMtx44& RotateThis(float ax, float ay, float az);         // this = RotateZYX(ax, ay, az) * this
+    KRMtx44& RotateThis(float x, float y, float z, float a);   // this = Rotate(x, y, z, a) * this
 
     // The angles of a RotateXYZ / RotateZYX matrix. Near gimbal lock (cos ay within 1e-5 of 0) the first
     // form returns ax = 0 and the second az = 0.
@@ -90,8 +90,8 @@ struct KRMtx44
 
     // View matrix looking from eye to target; InvLookAt is the camera's placement in the world.
     static KRMtx44 LookAt(const KRVec3& eye, const KRVec3& target, const KRVec3& up);
-    static KRMtx44 LookAt(float eyeX, float eyeY, float eyeZ, float targetX, float targetY, float targetZ,
-                          float upX, float upY, float upZ);
+    static KRMtx44 LookAt(float eyeX, float eyeY, float eyeZ, float targetX, float targetY, float targetZ, float upX,
+                          float upY, float upZ);
     static KRMtx44 InvLookAt(const KRVec3& eye, const KRVec3& target, const KRVec3& up);
 
     // w wide and h high around the origin, z from -n to -f mapped to -1..1 (GL) or to 0..1.

@@ -37,14 +37,14 @@ struct KRVec2
     float DistanceSq(const KRVec2& v) const; // squared length of v - this
     float CrossMag(const KRVec2& v) const;   // x * v.y - y * v.x
 
-    KRVec2 Normalize() const;         // this / length, (0, 0) below the guard
-    const KRVec2& NormalizeThis();    // the same, in place
-    KRVec2 Perp() const;              // (-y, x): a quarter turn counter-clockwise
+    KRVec2 Normalize() const;                     // this / length, (0, 0) below the guard
+    const KRVec2& NormalizeThis();                // the same, in place
+    KRVec2 Perp() const;                          // (-y, x): a quarter turn counter-clockwise
     KRVec2 Project(const KRVec2& onto) const;     // n * (this . n), n = onto.Normalize()
     KRVec2 ProjectPerp(const KRVec2& onto) const; // this - Project(onto)
 
-    void FromAngle(float a);  // this = (cos a, sin a)
-    float GetAngle() const;   // atan2f of the normalised vector; 0 below the guard
+    void FromAngle(float a); // this = (cos a, sin a)
+    float GetAngle() const;  // atan2f of the normalised vector; 0 below the guard
 
     // a + (b - a) * (1 - t): b at t = 0 and a at t = 1 (the reverse of the usual lerp, kept for the callers).
     static KRVec2 Lerp(KRVec2 a, KRVec2 b, float t);

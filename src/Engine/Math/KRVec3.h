@@ -41,8 +41,8 @@ struct KRVec3
     float Distance(const KRVec3& v) const;
     float DistanceSq(const KRVec3& v) const;
 
-    KRVec3 Normalize() const;               // this / length, no guard
-    const KRVec3& NormalizeThis();          // the same, in place
+    KRVec3 Normalize() const;                 // this / length, no guard
+    const KRVec3& NormalizeThis();            // the same, in place
     KRVec3 Project(const KRVec3& onto) const; // n * (this . n), n = onto / its length, no guard
 };
 

@@ -43,7 +43,7 @@ struct Quaternion
     float Length() const;
     Quaternion Normalize() const; // divided by its length, no guard
     void NormalizeThis();
-    Quaternion Inverse() const;   // (-x, -y, -z, w) / (x^2 + y^2 + z^2 + w^2)
+    Quaternion Inverse() const; // (-x, -y, -z, w) / (x^2 + y^2 + z^2 + w^2)
     void SetIdentity();
 
     // (axis * sin(a/2), cos(a/2)) with all FOUR components divided by their length: a non-unit axis therefore
@@ -61,7 +61,7 @@ struct Quaternion
     Quaternion& FromMtx44(const KRMtx44& m); // from the upper-left 3x3
 
     KRMtx33 ToMtx33() const;
-    KRMtx44 ToMtx44() const; // ToMtx33 in the upper-left block, (0, 0, 0, 1) as last row and column
+    KRMtx44 ToMtx44() const;   // ToMtx33 in the upper-left block, (0, 0, 0, 1) as last row and column
     KRVec3 ToEulerXYZ() const; // (ax, ay, az) of KRMtx44::GetEulerAnglesXYZ of ToMtx44
 };
 

@@ -28,7 +28,7 @@ std::string Demangle(const char* symbol)
 
 class MathExports : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         mHandle = dlopen(KRMATH_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
@@ -122,8 +122,8 @@ TEST_F(MathExports, CallsThroughResolvedSymbolsWork)
     const KRVec2 v(3.0f, 4.0f);
     EXPECT_EQ(length(&v), 5.0f);
 
-    auto inverse = reinterpret_cast<float (*)(KRMtx33*, const KRMtx33*)>(
-        Find("_ZN3KRO14KRMtx33InverseEPNS_7KRMtx33EPKS0_"));
+    auto inverse =
+        reinterpret_cast<float (*)(KRMtx33*, const KRMtx33*)>(Find("_ZN3KRO14KRMtx33InverseEPNS_7KRMtx33EPKS0_"));
     ASSERT_NE(inverse, nullptr);
     const KRMtx33 m = KRMtx33::Scale(2.0f, 4.0f);
     KRMtx33 out;

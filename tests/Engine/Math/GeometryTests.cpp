@@ -54,12 +54,9 @@ TEST(MathGeometry, PointInRectIncludesTheEdges)
         bool inside;
     };
     const Case cases[] = {
-        {{1.0f, 0.0f}, {0.0f, 0.0f}, {2.0f, 2.0f}, true},
-        {{1.001f, 0.0f}, {0.0f, 0.0f}, {2.0f, 2.0f}, false},
-        {{-1.0f, -1.0f}, {0.0f, 0.0f}, {2.0f, 2.0f}, true},
-        {{10.0f, 21.0f}, {10.0f, 20.0f}, {4.0f, 1.0f}, false},
-        {{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, true},
-        {{kNaN, 0.0f}, {0.0f, 0.0f}, {2.0f, 2.0f}, false},
+        {{1.0f, 0.0f}, {0.0f, 0.0f}, {2.0f, 2.0f}, true},   {{1.001f, 0.0f}, {0.0f, 0.0f}, {2.0f, 2.0f}, false},
+        {{-1.0f, -1.0f}, {0.0f, 0.0f}, {2.0f, 2.0f}, true}, {{10.0f, 21.0f}, {10.0f, 20.0f}, {4.0f, 1.0f}, false},
+        {{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, true},   {{kNaN, 0.0f}, {0.0f, 0.0f}, {2.0f, 2.0f}, false},
     };
     for (const Case& c : cases)
     {
@@ -103,15 +100,13 @@ TEST(MathGeometry, RectToLineAnswersForTheRightHandSideAsWritten)
         bool expected;
     };
     const Case cases[] = {
-        {{1.0f, -0.5f}, true},  // corners on both sides
-        {{1.0f, 1.2f}, false},  // all on the left, centre within half a diagonal
-        {{1.0f, -1.2f}, true},  // all on the right, centre within half a diagonal
-        {{1.0f, 1.5f}, false},  // farther than half a diagonal
-        {{1.0f, 5.0f}, false},
-        {{1.0f, -5.0f}, false},
-        {{-3.0f, 0.0f}, false}, // no corner projects into the segment's span
-        {{6.0f, 0.0f}, false},
-        {{4.5f, 0.0f}, true},   // the left corners project inside
+        {{1.0f, -0.5f}, true}, // corners on both sides
+        {{1.0f, 1.2f}, false}, // all on the left, centre within half a diagonal
+        {{1.0f, -1.2f}, true}, // all on the right, centre within half a diagonal
+        {{1.0f, 1.5f}, false}, // farther than half a diagonal
+        {{1.0f, 5.0f}, false},  {{1.0f, -5.0f}, false},
+        {{-3.0f, 0.0f}, false},                       // no corner projects into the segment's span
+        {{6.0f, 0.0f}, false},  {{4.5f, 0.0f}, true}, // the left corners project inside
     };
     const Line2D l = MakeLine({0.0f, 0.0f}, {4.0f, 0.0f});
     for (const Case& c : cases)

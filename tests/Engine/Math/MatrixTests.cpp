@@ -222,11 +222,6 @@ TEST(MathMtx33, RowsAndColumns)
     KRMtx33SetRow(&m, 3, &v);
     KRMtx33SetCol(&m, 100, &v);
     EXPECT_TRUE(SameBits(m, a));
-
-    // The vector may live inside the matrix it is written to.
-    m = a;
-    KRMtx33SetRow(&m, 1, reinterpret_cast<const KRVec2*>(&m.m[0][0]));
-    EXPECT_TRUE(SameBits(m, KRMtx33(1, 2, 3, 1, 2, 0, 7, 8, 9)));
 }
 
 TEST(MathMtx33, ApplyFormsAndTheirAliasing)

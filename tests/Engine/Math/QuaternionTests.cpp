@@ -133,8 +133,8 @@ TEST(MathQuaternion, MatrixRoundTripCoversEveryBranch)
     ExpectNear(Quaternion::MakeMatrix33(KRMtx33()), Quaternion(0.0f, 0.0f, 0.0f, 1.0f), 0.0f);
     // Half turns have trace -1 and take the x, y and z branches; the rest the trace branch.
     const Quaternion cases[] = {
-        Quaternion::MakeAxisAngle(KRVec3(1, 0, 0), kPi),      Quaternion::MakeAxisAngle(KRVec3(0, 1, 0), kPi),
-        Quaternion::MakeAxisAngle(KRVec3(0, 0, 1), kPi),      Quaternion::MakeEulerXYZ(0.3f, -0.4f, 1.2f),
+        Quaternion::MakeAxisAngle(KRVec3(1, 0, 0), kPi),        Quaternion::MakeAxisAngle(KRVec3(0, 1, 0), kPi),
+        Quaternion::MakeAxisAngle(KRVec3(0, 0, 1), kPi),        Quaternion::MakeEulerXYZ(0.3f, -0.4f, 1.2f),
         Quaternion::MakeAxisAngle(KRVec3(0.6f, 0, 0.8f), 3.0f), Quaternion::MakeEulerXYZ(2.0f, 0.1f, -2.5f),
     };
     for (const Quaternion& q : cases)
@@ -167,9 +167,8 @@ TEST(MathQuaternion, LookAtTurnsMinusZOntoTheDirection)
 {
     ExpectSameRotation(Quaternion::MakeLookAt(KRVec3(0.0f, 0.0f, -1.0f), KRVec3(0.0f, 1.0f, 0.0f)), Quaternion());
     const KRVec3 dirs[] = {
-        KRVec3(1.0f, 0.0f, 0.0f),  KRVec3(0.0f, 0.0f, 1.0f),   KRVec3(-1.0f, 0.0f, 0.0f),
-        KRVec3(0.6f, 0.0f, -0.8f), KRVec3(0.0f, 0.6f, 0.8f),   KRVec3(0.48f, 0.6f, 0.64f),
-        KRVec3(0.0f, -0.8f, 0.6f), KRVec3(-0.36f, 0.48f, -0.8f),
+        KRVec3(1.0f, 0.0f, 0.0f), KRVec3(0.0f, 0.0f, 1.0f),   KRVec3(-1.0f, 0.0f, 0.0f), KRVec3(0.6f, 0.0f, -0.8f),
+        KRVec3(0.0f, 0.6f, 0.8f), KRVec3(0.48f, 0.6f, 0.64f), KRVec3(0.0f, -0.8f, 0.6f), KRVec3(-0.36f, 0.48f, -0.8f),
     };
     const KRVec3 up(0.0f, 1.0f, 0.0f);
     for (const KRVec3& dir : dirs)

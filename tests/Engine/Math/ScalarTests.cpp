@@ -87,8 +87,11 @@ TEST(MathScalar, ClampPrefersLoWhenTheBoundsAreCrossed)
         float x, lo, hi, expected;
     };
     const Case cases[] = {
-        {5.0f, 0.0f, 3.0f, 3.0f}, {-1.0f, 0.0f, 3.0f, 0.0f}, {1.0f, 3.0f, 0.0f, 3.0f},
-        {2.0f, 0.0f, 3.0f, 2.0f}, {3.0f, 0.0f, 3.0f, 3.0f},
+        {5.0f, 0.0f, 3.0f, 3.0f},
+        {-1.0f, 0.0f, 3.0f, 0.0f},
+        {1.0f, 3.0f, 0.0f, 3.0f},
+        {2.0f, 0.0f, 3.0f, 2.0f},
+        {3.0f, 0.0f, 3.0f, 3.0f},
         // NaN is not below hi, so Min picks hi, and hi comes back.
         {kNaN, 0.0f, 3.0f, 3.0f},
     };
@@ -124,8 +127,12 @@ TEST(MathScalar, WrapMovesByOnePeriodAtMost)
         float x, lo, hi, expected;
     };
     const Case cases[] = {
-        {370.0f, 0.0f, 360.0f, 10.0f},  {800.0f, 0.0f, 360.0f, 440.0f}, {-10.0f, 0.0f, 360.0f, 350.0f},
-        {-800.0f, 0.0f, 360.0f, -440.0f}, {360.0f, 0.0f, 360.0f, 360.0f}, {0.0f, 0.0f, 360.0f, 0.0f},
+        {370.0f, 0.0f, 360.0f, 10.0f},
+        {800.0f, 0.0f, 360.0f, 440.0f},
+        {-10.0f, 0.0f, 360.0f, 350.0f},
+        {-800.0f, 0.0f, 360.0f, -440.0f},
+        {360.0f, 0.0f, 360.0f, 360.0f},
+        {0.0f, 0.0f, 360.0f, 0.0f},
         {4.0f, -3.14159f, 3.14159f, 4.0f - 6.28318f},
     };
     for (const Case& c : cases)

@@ -85,12 +85,9 @@ TEST(MathVec2, NormalizeTreatsLengthsBelowTheGuardAsZero)
         KRVec2 in, expected;
     };
     const Case cases[] = {
-        {KRVec2(0.000001f, 0.0f), KRVec2(0.0f, 0.0f)},
-        {KRVec2(0.0f, 0.0f), KRVec2(0.0f, 0.0f)},
-        {KRVec2(-9e-6f, 0.0f), KRVec2(0.0f, 0.0f)},
-        {KRVec2(2e-5f, 0.0f), KRVec2(1.0f, 0.0f)},
-        {KRVec2(3.0f, 4.0f), KRVec2(0.6f, 0.8f)},
-        {KRVec2(-0.0f, -5.0f), KRVec2(0.0f, -1.0f)},
+        {KRVec2(0.000001f, 0.0f), KRVec2(0.0f, 0.0f)}, {KRVec2(0.0f, 0.0f), KRVec2(0.0f, 0.0f)},
+        {KRVec2(-9e-6f, 0.0f), KRVec2(0.0f, 0.0f)},    {KRVec2(2e-5f, 0.0f), KRVec2(1.0f, 0.0f)},
+        {KRVec2(3.0f, 4.0f), KRVec2(0.6f, 0.8f)},      {KRVec2(-0.0f, -5.0f), KRVec2(0.0f, -1.0f)},
     };
     for (const Case& c : cases)
     {
