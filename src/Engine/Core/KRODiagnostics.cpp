@@ -3,6 +3,7 @@
 #include "Engine/Platform/KROMessageBox.h"
 
 #include <GL/glew.h>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -119,6 +120,8 @@ void CheckGLError(const char* file, int line)
 
 void ShortenSourcePath(const char* path, char* out)
 {
+    if (!path)
+        path = "";
     char cwd[kBufferSize] = {};
     if (!getcwd(cwd, sizeof cwd))
         cwd[0] = '\0';

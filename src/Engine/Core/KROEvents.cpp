@@ -1,5 +1,7 @@
 #include "Engine/Core/KROEvents.h"
 
+#include <unordered_set>
+
 namespace KRO
 {
 
@@ -37,8 +39,9 @@ void EventSystem::Trigger(const std::string& typeName, IEvent* event, IBase* lis
     event->mListener = listener;
 
     // std::list keeps iterators valid while handlers append to the same list, so handlers subscribed
-    // during the walk are reached in the same walk. A Clear during the walk moves the list to the
-    // graveyard instead of freeing it, so the iterator stays valid too.
+    // during the walk are reached in the same walk. Map nodes never move on rehash, so the list stays put
+    // while handlers subscribe elsewhere. A Clear during the walk moves the table to the graveyard instead
+    // of freeing it, so the list and its iterator stay valid too.
     ++mDeliveryDepth;
     for (auto it = handlers->begin(); it != handlers->end(); ++it)
     {
@@ -46,7 +49,7 @@ void EventSystem::Trigger(const std::string& typeName, IEvent* event, IBase* lis
             (*it)->Handle(event);
     }
     --mDeliveryDepth;
-    if (mDeliveryDepth == 0)
+    if (mDeliveryDepth == 0 && !mGraveyard.empty())
         FreeGraveyard();
 }
 
@@ -54,8 +57,9 @@ void EventSystem::Clear()
 {
     if (mDeliveryDepth > 0)
     {
-        // A handler cleared the table while a delivery walks one of its lists. Moving the map keeps its
-        // nodes (and so the list being walked) alive; every handler is dead, so the walk runs nothing more.
+        // A handler cleared the table while a delivery walks one of its lists (a handler that clears the
+        // scene). Moving the map keeps its nodes, and so the list being walked, alive; every old handler is
+        // marked dead, so the rest of the walk calls nothing of the old scene.
         for (auto& [listener, byType] : mTable)
             for (auto& [name, list] : byType)
                 for (IEventHandler* h : list)
@@ -64,23 +68,41 @@ void EventSystem::Clear()
         mTable = {};
         return;
     }
-    FreeTable(mTable);
-    mTable.clear();
+    Table old = std::move(mTable);
+    mTable = {};
+    FreeTable(old);
 }
 
 void EventSystem::FreeTable(Table& table)
 {
+    // A handler may sit in several lists (subscribed twice), so each pointer is deleted once. A handler that
+    // was subscribed again into the live table after a Clear stays with the live table.
+    std::unordered_set<IEventHandler*> doomed;
     for (auto& [listener, byType] : table)
         for (auto& [name, list] : byType)
+            doomed.insert(list.begin(), list.end());
+    for (auto& [listener, byType] : mTable)
+        for (auto& [name, list] : byType)
             for (IEventHandler* h : list)
-                delete h;
+                doomed.erase(h);
+    for (IEventHandler* h : doomed)
+        delete h;
+    table.clear();
 }
 
 void EventSystem::FreeGraveyard()
 {
+    // Every table in the graveyard is freed together, so a handler that appears in two of them goes once.
+    Table merged;
     for (auto& table : mGraveyard)
-        FreeTable(table);
+        for (auto& [listener, byType] : table)
+            for (auto& [name, list] : byType)
+            {
+                auto& into = merged[listener][name];
+                into.splice(into.end(), list);
+            }
     mGraveyard.clear();
+    FreeTable(merged);
 }
 
 size_t EventSystem::HandlerCount(IBase* listener, const std::string& typeName)

@@ -49,17 +49,19 @@ class EventSystem : public IBase
 public:
     ~EventSystem() override;
 
-    // Hands `handler` over to the event system.
+    // Hands `handler` over to the event system. The same handler may be given twice; both entries deliver.
     void Subscribe(IBase* listener, const std::string& typeName, IEventHandler* handler);
+    // Subscribes `member` of `object` under E's registered type name (which registers E's record).
     template <typename T, typename E> void Subscribe(IBase* listener, T* object, bool (T::*member)(E*))
     {
-        Subscribe(listener, TypeName<E>(), new MemberEventHandler<T, E>(object, member));
+        Subscribe(listener, E::GetStaticType()->mName, new MemberEventHandler<T, E>(object, member));
     }
 
-    // Marks dead the first live handler of that listener and type bound to `object` and `member`.
+    // Marks dead the first live handler of that listener and type bound to `object` and `member`. Skipping
+    // the dead ones matters: a new object at a freed object's address must not leave its handler live.
     template <typename T, typename E> void Unsubscribe(IBase* listener, T* object, bool (T::*member)(E*))
     {
-        auto* handlers = Find(listener, TypeName<E>());
+        auto* handlers = Find(listener, E::GetStaticType()->mName);
         if (!handlers)
             return;
         for (IEventHandler* h : *handlers)
@@ -75,19 +77,21 @@ public:
 
     // Delivers `event` (or a plain IEvent when null) to the live handlers of `listener` and `typeName`.
     void Trigger(const std::string& typeName, IEvent* event, IBase* listener);
-    // Convenience: triggers under the event's own type name.
-    template <typename E> void Trigger(E& event, IBase* listener) { Trigger(TypeName<E>(), &event, listener); }
+    // Convenience: triggers under the event's own type name (the record its GetType returns).
+    template <typename E> void Trigger(E& event, IBase* listener) { Trigger(event.GetType()->mName, &event, listener); }
 
     // Empties the whole table. Safe while a delivery is running: the handlers are freed once it ends.
     void Clear();
 
+    // Entries (live and dead) subscribed under `listener` and `typeName`.
     size_t HandlerCount(IBase* listener, const std::string& typeName);
 
 private:
     using HandlerList = std::list<IEventHandler*>;
     HandlerList* Find(IBase* listener, const std::string& typeName);
     using Table = std::unordered_map<IBase*, std::unordered_map<std::string, HandlerList>>;
-    static void FreeTable(Table& table);
+    // Deletes every handler of `table` once, also one subscribed twice, except those still in mTable.
+    void FreeTable(Table& table);
     void FreeGraveyard();
 
     Table mTable;

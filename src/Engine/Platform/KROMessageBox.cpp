@@ -1,5 +1,9 @@
 #include "Engine/Platform/KROMessageBox.h"
 
+#include "Engine/Core/KROSingleton.h"
+#include "Engine/Platform/KROClock.h"
+#include "Engine/Platform/KROFRC.h"
+
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +24,21 @@ bool RecordingFromEnvironment()
     static const bool fromEnv = std::getenv("KRO_TEST") != nullptr;
     return fromEnv;
 }
-} // namespace
 
-BoxAnswer ShowMessageBox(const std::string& caption, const std::string& text, BoxButtons buttons)
+// The time a modal box stays open is not frame time: without this, answering a check box mid-frame turns
+// into one giant step for every system that integrates the frame time. Only an existing controller is
+// touched; a box never creates one.
+void ExcludeFromFrame(double seconds)
+{
+    auto& registry = SingletonRegistry();
+    auto entry = registry.find(FRC::GetStaticType());
+    if (seconds <= 0.0 || entry == registry.end())
+        return;
+    if (auto* frc = dynamic_cast<FRC*>(entry->second))
+        frc->mFrameStartTime += seconds;
+}
+
+BoxAnswer AskUser(const std::string& caption, const std::string& text, BoxButtons buttons)
 {
     if (gRecording || RecordingFromEnvironment())
     {
@@ -64,6 +80,15 @@ BoxAnswer ShowMessageBox(const std::string& caption, const std::string& text, Bo
     case 3: return BoxAnswer::Ignore;
     default: return BoxAnswer::Ok;
     }
+}
+} // namespace
+
+BoxAnswer ShowMessageBox(const std::string& caption, const std::string& text, BoxButtons buttons)
+{
+    const double opened = Now();
+    const BoxAnswer answer = AskUser(caption, text, buttons);
+    ExcludeFromFrame(Now() - opened);
+    return answer;
 }
 
 void SetMessageBoxRecording(bool enabled, BoxAnswer answer)

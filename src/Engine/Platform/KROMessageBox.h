@@ -29,6 +29,8 @@ struct RecordedBox
 
 // Shows a box (through SDL when a display is there, on stderr otherwise) and returns the chosen button.
 // Without a display the default answer is Ignore for Abort/Retry/Ignore boxes and Ok otherwise.
+// The time the box stays open is left out of the current frame (the frame-rate controller's start stamp
+// moves on by it), so a box answered mid-frame does not become one long frame.
 BoxAnswer ShowMessageBox(const std::string& caption, const std::string& text, BoxButtons buttons);
 
 // Recording mode: boxes are kept in a list and answered with `answer` (Ok boxes always get Ok).
