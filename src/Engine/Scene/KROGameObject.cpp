@@ -45,7 +45,9 @@ int32_t ReadUid(const json& value, int32_t current)
     }
     if (value.is_number_unsigned())
         return static_cast<int32_t>(static_cast<uint32_t>(value.get<uint64_t>()));
-    // Integers and booleans; anything else throws "type must be number, but is ...".
+    if (value.is_boolean())
+        return value.get<bool>() ? 1 : 0;
+    // Anything else that is not a number throws "type must be number, but is ...".
     return static_cast<int32_t>(static_cast<uint32_t>(value.get<int64_t>()));
 }
 
@@ -101,7 +103,10 @@ bool GameObject::SetEnabled(bool enabled)
 
 void GameObject::Initialize()
 {
-    // Counts fixed at the start: whatever joins during the pass was started by whoever added it.
+    // Components added while the components start are left to whoever added them. The child count is taken
+    // once the components have started, so a child that a component builds for its own object (a fighter's
+    // attack box) starts with it, while objects added to this one later in the pass (an instance dropped into
+    // the space by a descendant, already started) are not started twice.
     const size_t compCount = mComponents.size();
     for (size_t i = 0; i < compCount && i < mComponents.size(); ++i)
     {

@@ -5,8 +5,10 @@
 //
 // Lifecycle order (exact):
 //   Initialize      for each component in list order: OnCreate, then Initialize (both before the next
-//                   component); then each child's Initialize in list order (depth first). Components and
-//                   children added while this runs are not visited: whoever adds them starts them.
+//                   component); then each child's Initialize in list order (depth first). Components added
+//                   during the pass are not visited (whoever adds them starts them); children are counted
+//                   after the components have started, so a child a component makes for its own object
+//                   starts with it, while objects attached here during the children's pass do not.
 //   LateInitialize  each component's LateInitialize in list order, then each child's LateInitialize.
 //   Shutdown        for each component in list order: OnDestroy, Shutdown, delete; then each child:
 //                   Shutdown, delete. Both lists end empty; the object itself survives.
