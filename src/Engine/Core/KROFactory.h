@@ -17,14 +17,14 @@ namespace KRO
 // Makes one new, default-constructed object that the caller owns. Creators hold no state.
 class ICreator
 {
-public:
+  public:
     virtual ~ICreator() = default;
     virtual IBase* Create() = 0;
 };
 
 template <typename T> class TCreator : public ICreator
 {
-public:
+  public:
     // Value-initialised: every field holds its class default. No owner, no lifecycle call, no system joined.
     IBase* Create() override { return new T(); }
 };
@@ -32,7 +32,7 @@ public:
 class Factory : public IBase
 {
     KRO_RTTI(Factory, IBase)
-public:
+  public:
     ~Factory() override; // deletes every creator it holds
 
     // Gives `creator` to the factory under `name`, deleting the creator the name held before (unless it is

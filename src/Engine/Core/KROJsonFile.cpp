@@ -69,9 +69,13 @@ bool LoadJsonFile(json& doc, const std::string& path)
     std::string error;
     switch (ReadJsonFile(doc, path, &error))
     {
-    case JsonReadResult::Loaded: return true;
-    case JsonReadResult::Damaged: std::fprintf(stderr, "LoadJsonFile: %s: %s\n", path.c_str(), error.c_str()); return false;
-    default: return false;
+    case JsonReadResult::Loaded:
+        return true;
+    case JsonReadResult::Damaged:
+        std::fprintf(stderr, "LoadJsonFile: %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    default:
+        return false;
     }
 }
 

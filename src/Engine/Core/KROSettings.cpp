@@ -165,7 +165,9 @@ void LoadSettingsAtStart(json& settings)
                 settings["Player1Skin"] = 0;
                 settings["Player2Skin"] = 0;
                 return;
-            case DocState::Incomplete: settings = std::move(loaded); break;
+            case DocState::Incomplete:
+                settings = std::move(loaded);
+                break;
             case DocState::Damaged:
                 KeepDamagedFile(file);
                 settings = json::object();
@@ -177,7 +179,8 @@ void LoadSettingsAtStart(json& settings)
             KeepDamagedFile(file);
             settings = json::object();
             break;
-        case JsonReadResult::CannotOpen: break; // as if empty: defaults into memory, then a save is tried
+        case JsonReadResult::CannotOpen:
+            break; // as if empty: defaults into memory, then a save is tried
         }
     }
 

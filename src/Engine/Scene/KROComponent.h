@@ -24,7 +24,7 @@ class GameObject;
 class IComp : public IBase
 {
     KRO_RTTI(IComp, IBase)
-public:
+  public:
     IComp() = default;
     ~IComp() override = default;
     IComp(const IComp&) = delete;

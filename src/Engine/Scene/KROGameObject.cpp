@@ -18,7 +18,8 @@ namespace
 void RequireObject(const json& j)
 {
     if (!j.is_object())
-        throw json::type_error::create(305, std::string("cannot use operator[] with a string argument with ") + j.type_name(), &j);
+        throw json::type_error::create(
+            305, std::string("cannot use operator[] with a string argument with ") + j.type_name(), &j);
 }
 
 // "components" and "children" hold arrays; a missing key or null reads as empty.

@@ -35,7 +35,7 @@ class Space;
 class GameObject : public IBase
 {
     KRO_RTTI(GameObject, IBase)
-public:
+  public:
     GameObject();
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
@@ -77,14 +77,14 @@ public:
     // Every descendant (not this object) in breadth-first order.
     std::vector<GameObject*> GetDescendants() const;
 
-    bool mbPendingDestroy = false; // queued for destruction by its space
-    bool mbLocked = false;         // "locked": the editor gizmo leaves it alone
-    bool mbFighter = false;        // set by the fighter component; collision tests it
-    bool mbSave = true;            // false: never written to JSON
-    std::vector<IComp*> mComponents; // owned
-    GameObject* mParent = nullptr;   // not owned; a space has none
+    bool mbPendingDestroy = false;      // queued for destruction by its space
+    bool mbLocked = false;              // "locked": the editor gizmo leaves it alone
+    bool mbFighter = false;             // set by the fighter component; collision tests it
+    bool mbSave = true;                 // false: never written to JSON
+    std::vector<IComp*> mComponents;    // owned
+    GameObject* mParent = nullptr;      // not owned; a space has none
     std::vector<GameObject*> mChildren; // owned
-    Space* mSpace = nullptr; // the space the object belongs to; a space points to itself
+    Space* mSpace = nullptr;            // the space the object belongs to; a space points to itself
 };
 
 template <typename T> T* GameObject::AddComp()

@@ -19,7 +19,7 @@ namespace KRO
 class TransformComp : public IComp
 {
     KRO_RTTI(TransformComp, IComp)
-public:
+  public:
     TransformComp() = default;
     ~TransformComp() override;
 

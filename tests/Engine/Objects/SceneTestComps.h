@@ -21,7 +21,7 @@ inline std::vector<std::string>& Log()
 class RecorderComp : public KRO::IComp
 {
     KRO_RTTI(RecorderComp, KRO::IComp)
-public:
+  public:
     ~RecorderComp() override { Note("delete"); }
     void Initialize() override { Note("Initialize"); }
     void Shutdown() override { Note("Shutdown"); }
@@ -65,7 +65,7 @@ class CatLike : public FighterLike
 class NotAComp : public KRO::IBase
 {
     KRO_RTTI(NotAComp, KRO::IBase)
-public:
+  public:
     ~NotAComp() override { ++sDestroyed; }
     static inline int sDestroyed = 0;
 };

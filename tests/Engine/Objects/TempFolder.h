@@ -15,7 +15,7 @@ namespace KROTest
 
 class TempFolderTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         char pattern[] = "/tmp/kro_objects_XXXXXX";

@@ -13,7 +13,7 @@ namespace
 class LateType : public IBase
 {
     KRO_RTTI(LateType, IBase)
-public:
+  public:
     int mValue = 7;
     std::string mLabel = "late";
 };
@@ -21,14 +21,14 @@ public:
 class OtherType : public IBase
 {
     KRO_RTTI(OtherType, IBase)
-public:
+  public:
     ~OtherType() override { ++sDestroyed; }
     static inline int sDestroyed = 0;
 };
 
 class CountingCreator : public ICreator
 {
-public:
+  public:
     explicit CountingCreator(int tag) : mTag(tag) {}
     ~CountingCreator() override { ++sDestroyed; }
     IBase* Create() override
@@ -44,13 +44,13 @@ public:
 // Makes objects of the wrong class for the name it is registered under.
 class WrongCreator : public ICreator
 {
-public:
+  public:
     IBase* Create() override { return new OtherType(); }
 };
 
 class FactoryTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         DeleteAllSingletons();

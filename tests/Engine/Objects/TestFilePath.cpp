@@ -14,8 +14,8 @@ namespace
 
 struct SplitCase
 {
-    const char* mPrior;  // path set first (null: a fresh FilePath)
-    const char* mPath;   // then this one
+    const char* mPrior; // path set first (null: a fresh FilePath)
+    const char* mPath;  // then this one
     const char* mFull;
     const char* mDirectory;
     const char* mName;
@@ -46,22 +46,21 @@ TEST_P(SetPathTable, SplitsIntoFolderNameAndExtension)
 
 INSTANTIATE_TEST_SUITE_P(
     FilePath, SetPathTable,
-    ::testing::Values(SplitCase{nullptr, "data/Images/Default.png", "data\\Images\\Default.png", "data\\Images\\",
-                                "Default", ".png"},
-                      SplitCase{nullptr, "a/b/c.txt", "a\\b\\c.txt", "a\\b\\", "c", ".txt"},
-                      SplitCase{nullptr, "c.txt", "c.txt", "", "c", ".txt"},
-                      // A folder: no name, and the extension of the former path stays.
-                      SplitCase{"x.png", "data\\Music\\", "data\\Music\\", "data\\Music\\", "", ".png"},
-                      SplitCase{nullptr, "data\\Music\\", "data\\Music\\", "data\\Music\\", "", ""},
-                      // The dot of a folder does not count.
-                      SplitCase{"y.wav", "a\\b.c\\file", "a\\b.c\\file", "a\\b.c\\", "file", ".wav"},
-                      SplitCase{nullptr, "archive.tar.gz", "archive.tar.gz", "", "archive.tar", ".gz"},
-                      SplitCase{nullptr, "data/SFX/MAFIA BOOS FAST ATTACK/hit 1.wav",
-                                "data\\SFX\\MAFIA BOOS FAST ATTACK\\hit 1.wav", "data\\SFX\\MAFIA BOOS FAST ATTACK\\",
-                                "hit 1", ".wav"},
-                      SplitCase{nullptr, ".hidden", ".hidden", "", "", ".hidden"},
-                      // An empty path empties the full path only.
-                      SplitCase{"a/b/c.txt", "", "", "a\\b\\", "c", ".txt"}));
+    ::testing::Values(
+        SplitCase{nullptr, "data/Images/Default.png", "data\\Images\\Default.png", "data\\Images\\", "Default", ".png"},
+        SplitCase{nullptr, "a/b/c.txt", "a\\b\\c.txt", "a\\b\\", "c", ".txt"},
+        SplitCase{nullptr, "c.txt", "c.txt", "", "c", ".txt"},
+        // A folder: no name, and the extension of the former path stays.
+        SplitCase{"x.png", "data\\Music\\", "data\\Music\\", "data\\Music\\", "", ".png"},
+        SplitCase{nullptr, "data\\Music\\", "data\\Music\\", "data\\Music\\", "", ""},
+        // The dot of a folder does not count.
+        SplitCase{"y.wav", "a\\b.c\\file", "a\\b.c\\file", "a\\b.c\\", "file", ".wav"},
+        SplitCase{nullptr, "archive.tar.gz", "archive.tar.gz", "", "archive.tar", ".gz"},
+        SplitCase{nullptr, "data/SFX/MAFIA BOOS FAST ATTACK/hit 1.wav", "data\\SFX\\MAFIA BOOS FAST ATTACK\\hit 1.wav",
+                  "data\\SFX\\MAFIA BOOS FAST ATTACK\\", "hit 1", ".wav"},
+        SplitCase{nullptr, ".hidden", ".hidden", "", "", ".hidden"},
+        // An empty path empties the full path only.
+        SplitCase{"a/b/c.txt", "", "", "a\\b\\", "c", ".txt"}));
 
 TEST(FilePath, NullResplitsTheStoredPath)
 {
@@ -82,7 +81,7 @@ TEST(FilePath, NativePathUsesForwardSlashes)
 
 class FolderTest : public KROTest::TempFolderTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         TempFolderTest::SetUp();
@@ -118,7 +117,7 @@ TEST_F(FolderTest, FiltersByExtensionInNameOrder)
 
 TEST_F(FolderTest, EverythingFiltersListFilesAndFoldersButNotHiddenOnes)
 {
-    const std::vector<std::string> all = {mFolder + "a.wav",  mFolder + "b.png.bak", mFolder + "sub/",
+    const std::vector<std::string> all = {mFolder + "a.wav",     mFolder + "b.png.bak", mFolder + "sub/",
                                           mFolder + "wavs.wav/", mFolder + "x.wav",     mFolder + "y.mp3"};
     EXPECT_EQ(List("*.*"), all);
     EXPECT_EQ(List("*"), all);
@@ -219,7 +218,7 @@ void PrintTo(const RootCase& c, std::ostream* os)
 
 class DataRootTable : public ::testing::TestWithParam<RootCase>
 {
-protected:
+  protected:
     void SetUp() override
     {
         for (const char* name : {"XDG_DATA_HOME", "HOME"})

@@ -24,7 +24,7 @@ using Strings = std::vector<std::string>;
 
 class GameObjectTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         DeleteAllSingletons();
@@ -93,8 +93,8 @@ TEST_F(GameObjectTest, InitializeRunsEachComponentFullyThenTheChildrenDepthFirst
 {
     auto root = BuildTree();
     root->Initialize();
-    EXPECT_EQ(Log(), (Strings{"a.OnCreate", "a.Initialize", "b.OnCreate", "b.Initialize", "c.OnCreate",
-                              "c.Initialize", "g.OnCreate", "g.Initialize", "d.OnCreate", "d.Initialize"}));
+    EXPECT_EQ(Log(), (Strings{"a.OnCreate", "a.Initialize", "b.OnCreate", "b.Initialize", "c.OnCreate", "c.Initialize",
+                              "g.OnCreate", "g.Initialize", "d.OnCreate", "d.Initialize"}));
 }
 
 TEST_F(GameObjectTest, LateInitializeRunsComponentsThenChildren)
@@ -140,7 +140,8 @@ TEST_F(GameObjectTest, InitializeStartsChildrenMadeByItsComponentsButNothingAdde
     GameObject root;
     RecorderComp* a = AddRecorder(root, "a");
     // As a fighter gives its object an attack box: that child starts with the object.
-    a->mOnCreate = [&root](RecorderComp&) {
+    a->mOnCreate = [&root](RecorderComp&)
+    {
         AddRecorder(root, "lateComp");
         auto* box = new GameObject();
         AddRecorder(*box, "box");
@@ -150,15 +151,16 @@ TEST_F(GameObjectTest, InitializeStartsChildrenMadeByItsComponentsButNothingAdde
     root.AddChild(child);
     RecorderComp* c = AddRecorder(*child, "c");
     // As a button that puts an archetype instance (already started) into the space while the space starts.
-    c->mOnCreate = [&root](RecorderComp&) {
+    c->mOnCreate = [&root](RecorderComp&)
+    {
         auto* instance = new GameObject();
         AddRecorder(*instance, "instance");
         root.AddChild(instance);
     };
     Log().clear();
     root.Initialize();
-    EXPECT_EQ(Log(), (Strings{"a.OnCreate", "a.Initialize", "c.OnCreate", "c.Initialize", "box.OnCreate",
-                              "box.Initialize"}));
+    EXPECT_EQ(Log(),
+              (Strings{"a.OnCreate", "a.Initialize", "c.OnCreate", "c.Initialize", "box.OnCreate", "box.Initialize"}));
     EXPECT_EQ(root.mComponents.size(), 2u);
     EXPECT_EQ(root.mChildren.size(), 3u);
 }
@@ -214,8 +216,8 @@ TEST_F(GameObjectTest, GetCompExactOrDerivedTakesTheFirstMatchInListOrder)
     auto* fighter = object.AddComp<FighterLike>();
 
     EXPECT_EQ(object.GetComp<TransformComp>(), transform);
-    EXPECT_EQ(object.GetComp<FighterLike>(), fighter);         // exact skips the cat
-    EXPECT_EQ(object.GetComp<FighterLike>(true), cat);         // derived takes the first that fits
+    EXPECT_EQ(object.GetComp<FighterLike>(), fighter); // exact skips the cat
+    EXPECT_EQ(object.GetComp<FighterLike>(true), cat); // derived takes the first that fits
     EXPECT_EQ(object.GetComp("FighterLike", true), cat);
     EXPECT_EQ(object.GetComp("IComp", true), transform);
     EXPECT_EQ(object.GetComp("IComp", false), nullptr);
@@ -531,14 +533,15 @@ TEST_P(TypeErrorTable, WrongTypesRaiseTheJsonLibrarysTypeError)
 
 INSTANTIATE_TEST_SUITE_P(
     GameObject, TypeErrorTable,
-    ::testing::Values(TypeErrorCase{R"({"tag": 5})", "type must be string, but is number"},
-                      TypeErrorCase{R"({"name": [1]})", "type must be string, but is array"},
-                      TypeErrorCase{R"({"locked": 1})", "type must be boolean, but is number"},
-                      TypeErrorCase{R"({"uid": "x"})", "type must be number, but is string"},
-                      TypeErrorCase{R"({"components": [5]})", "cannot use operator[] with a string argument with number"},
-                      TypeErrorCase{R"({"children": ["x"]})", "cannot use operator[] with a string argument with string"},
-                      TypeErrorCase{R"({"components": [{"_type": 3}]})", "type must be string, but is number"},
-                      TypeErrorCase{R"({"components": {"_type": "IComp"}})", "type must be array, but is object"},
-                      TypeErrorCase{R"([1, 2])", "cannot use operator[] with a string argument with array"}));
+    ::testing::Values(
+        TypeErrorCase{R"({"tag": 5})", "type must be string, but is number"},
+        TypeErrorCase{R"({"name": [1]})", "type must be string, but is array"},
+        TypeErrorCase{R"({"locked": 1})", "type must be boolean, but is number"},
+        TypeErrorCase{R"({"uid": "x"})", "type must be number, but is string"},
+        TypeErrorCase{R"({"components": [5]})", "cannot use operator[] with a string argument with number"},
+        TypeErrorCase{R"({"children": ["x"]})", "cannot use operator[] with a string argument with string"},
+        TypeErrorCase{R"({"components": [{"_type": 3}]})", "type must be string, but is number"},
+        TypeErrorCase{R"({"components": {"_type": "IComp"}})", "type must be array, but is object"},
+        TypeErrorCase{R"([1, 2])", "cannot use operator[] with a string argument with array"}));
 
 } // namespace

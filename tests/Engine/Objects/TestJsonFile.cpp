@@ -56,16 +56,16 @@ TEST_P(ReadTable, ReadsTheFirstValueOrLeavesTheDocument)
     EXPECT_EQ(error.empty(), c.mResult != JsonReadResult::Damaged);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    JsonFile, ReadTable,
-    ::testing::Values(ReadCase{"{\"a\": 1}", JsonReadResult::Loaded, "{\"a\": 1}"},
-                      ReadCase{"{\r\n    \"a\": [1, 2.5]\r\n}\r\n", JsonReadResult::Loaded, "{\"a\": [1, 2.5]}"},
-                      // Text after the first value is not examined.
-                      ReadCase{"{\"a\": 1} trailing text", JsonReadResult::Loaded, "{\"a\": 1}"},
-                      ReadCase{"[1, 2]", JsonReadResult::Loaded, "[1, 2]"},
-                      ReadCase{"", JsonReadResult::Damaged, "{\"before\": true}"},
-                      ReadCase{"{\"a\": ", JsonReadResult::Damaged, "{\"before\": true}"},
-                      ReadCase{"not json", JsonReadResult::Damaged, "{\"before\": true}"}));
+INSTANTIATE_TEST_SUITE_P(JsonFile, ReadTable,
+                         ::testing::Values(ReadCase{"{\"a\": 1}", JsonReadResult::Loaded, "{\"a\": 1}"},
+                                           ReadCase{"{\r\n    \"a\": [1, 2.5]\r\n}\r\n", JsonReadResult::Loaded,
+                                                    "{\"a\": [1, 2.5]}"},
+                                           // Text after the first value is not examined.
+                                           ReadCase{"{\"a\": 1} trailing text", JsonReadResult::Loaded, "{\"a\": 1}"},
+                                           ReadCase{"[1, 2]", JsonReadResult::Loaded, "[1, 2]"},
+                                           ReadCase{"", JsonReadResult::Damaged, "{\"before\": true}"},
+                                           ReadCase{"{\"a\": ", JsonReadResult::Damaged, "{\"before\": true}"},
+                                           ReadCase{"not json", JsonReadResult::Damaged, "{\"before\": true}"}));
 
 TEST_F(JsonFileTest, BackslashPathsReachTheFileSystem)
 {

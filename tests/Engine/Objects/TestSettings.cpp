@@ -29,7 +29,7 @@ const char* const kCompleteWithSkin = R"({"Language": 3, "Camera Shake": false, 
 
 class SettingsTest : public KROTest::TempFolderTest
 {
-protected:
+  protected:
     std::string Folder() const { return Path("data/Fraygrove/"); }
     std::string File() const { return Folder() + "gameModeManager.json"; }
 };
@@ -130,23 +130,20 @@ const char* const kNineWithLanguage6 = R"({"Language": 6, "Camera Shake": true, 
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, DamagedSettingsTable,
-    ::testing::Values(DamagedCase{"empty", ""}, DamagedCase{"blank", "   \n"},
-                      DamagedCase{"truncated", "{\"Language\": 0, \"Vsy"}, DamagedCase{"text", "Fraygrove settings"},
-                      DamagedCase{"array", "[1, 2, 3]"}, DamagedCase{"number", "5"}, DamagedCase{"string", "\"text\""},
-                      DamagedCase{"null", "null"}, DamagedCase{"Vsync string", kNineWithBadVsync},
-                      DamagedCase{"Language float", kNineWithFloatLanguage},
-                      DamagedCase{"Language bool", R"({"Language": true, "Vsync": true})"},
-                      DamagedCase{"Player1 null", R"({"Player1": null})"},
-                      DamagedCase{"Camera Shake number", R"({"Camera Shake": 1})"},
-                      DamagedCase{"GameMode string", R"({"GameMode": "1"})"},
-                      DamagedCase{"Map array", R"({"Map": [0]})"}, DamagedCase{"Language 6", kNineWithLanguage6},
-                      DamagedCase{"Language -1", R"({"Language": -1})"},
-                      DamagedCase{"Player1 4", R"({"Player1": 4})"},
-                      DamagedCase{"Player2 -1", R"({"Player2": -1})"},
-                      DamagedCase{"Player1Skin 2", R"({"Player1Skin": 2})"},
-                      DamagedCase{"Player2Skin -1", R"({"Player2Skin": -1})"}, DamagedCase{"Map 4", R"({"Map": 4})"},
-                      DamagedCase{"GameMode 4", R"({"GameMode": 4})"},
-                      DamagedCase{"Language 2^40", R"({"Language": 1099511627776})"}));
+    ::testing::Values(
+        DamagedCase{"empty", ""}, DamagedCase{"blank", "   \n"}, DamagedCase{"truncated", "{\"Language\": 0, \"Vsy"},
+        DamagedCase{"text", "Fraygrove settings"}, DamagedCase{"array", "[1, 2, 3]"}, DamagedCase{"number", "5"},
+        DamagedCase{"string", "\"text\""}, DamagedCase{"null", "null"}, DamagedCase{"Vsync string", kNineWithBadVsync},
+        DamagedCase{"Language float", kNineWithFloatLanguage},
+        DamagedCase{"Language bool", R"({"Language": true, "Vsync": true})"},
+        DamagedCase{"Player1 null", R"({"Player1": null})"},
+        DamagedCase{"Camera Shake number", R"({"Camera Shake": 1})"},
+        DamagedCase{"GameMode string", R"({"GameMode": "1"})"}, DamagedCase{"Map array", R"({"Map": [0]})"},
+        DamagedCase{"Language 6", kNineWithLanguage6}, DamagedCase{"Language -1", R"({"Language": -1})"},
+        DamagedCase{"Player1 4", R"({"Player1": 4})"}, DamagedCase{"Player2 -1", R"({"Player2": -1})"},
+        DamagedCase{"Player1Skin 2", R"({"Player1Skin": 2})"}, DamagedCase{"Player2Skin -1", R"({"Player2Skin": -1})"},
+        DamagedCase{"Map 4", R"({"Map": 4})"}, DamagedCase{"GameMode 4", R"({"GameMode": 4})"},
+        DamagedCase{"Language 2^40", R"({"Language": 1099511627776})"}));
 
 TEST_F(SettingsTest, UnreadableFileIsOverwrittenWithTheDefaults)
 {
@@ -211,9 +208,8 @@ TEST(SettingsRead, KeysWithoutADefaultGiveTheCallersDefault)
         const char* mKey;
         int mExpected;
     };
-    for (IntCase c : {IntCase{"AI", 2}, IntCase{"Neg", -3}, IntCase{"Big", 9}, IntCase{"Float", 9},
-                      IntCase{"Flag", 9}, IntCase{"Text", 9}, IntCase{"Null", 9}, IntCase{"Arr", 9},
-                      IntCase{"Winner", 9}})
+    for (IntCase c : {IntCase{"AI", 2}, IntCase{"Neg", -3}, IntCase{"Big", 9}, IntCase{"Float", 9}, IntCase{"Flag", 9},
+                      IntCase{"Text", 9}, IntCase{"Null", 9}, IntCase{"Arr", 9}, IntCase{"Winner", 9}})
         EXPECT_EQ(ReadSettingInt(doc, c.mKey, 9), c.mExpected) << c.mKey;
 
     EXPECT_TRUE(ReadSettingBool(doc, "Flag", false));

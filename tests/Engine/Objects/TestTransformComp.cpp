@@ -23,7 +23,7 @@ class OffsetComp : public TransformComp
 
 class TransformCompTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { DeleteAllSingletons(); }
     void TearDown() override { DeleteAllSingletons(); }
 
@@ -239,8 +239,8 @@ TEST_F(TransformCompTest, MissingKeysAndShortArraysKeepTheCurrentValues)
 TEST_F(TransformCompTest, WrongTypesRaiseTypeErrors)
 {
     TransformComp t;
-    for (const char* text : {R"({"Position": 5})", R"({"Position": ["a", 1, 2]})", R"({"Rotation": "r"})",
-                             R"({"Scale": {"x": 1}})"})
+    for (const char* text :
+         {R"({"Position": 5})", R"({"Position": ["a", 1, 2]})", R"({"Rotation": "r"})", R"({"Scale": {"x": 1}})"})
         EXPECT_THROW(t.FromJson(json::parse(text)), json::type_error) << text;
 }
 
