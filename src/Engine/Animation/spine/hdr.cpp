@@ -1,2 +1,0 @@
-#include "Engine/Animation/spine/spine.h"
-int main(){}
