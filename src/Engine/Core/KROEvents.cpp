@@ -42,15 +42,22 @@ void EventSystem::Trigger(const std::string& typeName, IEvent* event, IBase* lis
     // during the walk are reached in the same walk. Map nodes never move on rehash, so the list stays put
     // while handlers subscribe elsewhere. A Clear during the walk moves the table to the graveyard instead
     // of freeing it, so the list and its iterator stay valid too.
-    ++mDeliveryDepth;
+    // The depth drops again even when a handler throws, so later Clears free at once.
+    struct Depth
+    {
+        EventSystem& mEvents;
+        explicit Depth(EventSystem& events) : mEvents(events) { ++mEvents.mDeliveryDepth; }
+        ~Depth()
+        {
+            if (--mEvents.mDeliveryDepth == 0 && !mEvents.mGraveyard.empty())
+                mEvents.FreeGraveyard();
+        }
+    } depth(*this);
     for (auto it = handlers->begin(); it != handlers->end(); ++it)
     {
         if (!(*it)->mbDead)
             (*it)->Handle(event);
     }
-    --mDeliveryDepth;
-    if (mDeliveryDepth == 0 && !mGraveyard.empty())
-        FreeGraveyard();
 }
 
 void EventSystem::Clear()

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,14 @@ TEST_F(EventTest, ClearInANestedDeliveryIsSafeForTheOuterWalk)
     Ping(&a, 1);
     EXPECT_EQ(gLog, (std::vector<std::string>{"outer goes on"}));
     EXPECT_EQ(FnHandler::sFreed, 3);
+}
+
+TEST_F(EventTest, HandlerThatThrowsLeavesNoDeliveryOpen)
+{
+    mEvents->Subscribe(nullptr, "PingEvent", new FnHandler([](IEvent*) { throw std::runtime_error("bad data"); }));
+    EXPECT_THROW(Ping(nullptr, 1), std::runtime_error);
+    mEvents->Clear();
+    EXPECT_EQ(FnHandler::sFreed, 1);
 }
 
 TEST_F(EventTest, TeardownFreesTheHandlers)
