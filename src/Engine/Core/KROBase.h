@@ -14,7 +14,7 @@ using json = nlohmann::json;
 class IBase
 {
     KRO_RTTI_ROOT(IBase)
-public:
+  public:
     virtual ~IBase() = default;
     virtual bool SetEnabled(bool enabled)
     {

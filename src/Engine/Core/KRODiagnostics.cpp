@@ -43,13 +43,15 @@ bool ShowCheckBox(const char* caption, const char* file, int line, const char* f
 
     switch (ShowMessageBox(caption, text, BoxButtons::AbortRetryIgnore))
     {
-    case BoxAnswer::Abort: std::exit(1);
+    case BoxAnswer::Abort:
+        std::exit(1);
     case BoxAnswer::Retry:
         // Breaking without a debugger would only kill the program, so Retry then acts as Ignore.
         if (DebuggerAttached())
             std::raise(SIGTRAP);
         return true;
-    default: return true;
+    default:
+        return true;
     }
 }
 
@@ -102,12 +104,23 @@ void CheckGLError(const char* file, int line, unsigned (*getError)())
         const char* name = "";
         switch (error)
         {
-        case GL_INVALID_ENUM: name = "INVALID_ENUM"; break;
-        case GL_INVALID_VALUE: name = "INVALID_VALUE"; break;
-        case GL_INVALID_OPERATION: name = "INVALID_OPERATION"; break;
-        case GL_OUT_OF_MEMORY: name = "OUT_OF_MEMORY"; break;
-        case GL_INVALID_FRAMEBUFFER_OPERATION: name = "INVALID_FRAMEBUFFER_OPERATION"; break;
-        default: break;
+        case GL_INVALID_ENUM:
+            name = "INVALID_ENUM";
+            break;
+        case GL_INVALID_VALUE:
+            name = "INVALID_VALUE";
+            break;
+        case GL_INVALID_OPERATION:
+            name = "INVALID_OPERATION";
+            break;
+        case GL_OUT_OF_MEMORY:
+            name = "OUT_OF_MEMORY";
+            break;
+        case GL_INVALID_FRAMEBUFFER_OPERATION:
+            name = "INVALID_FRAMEBUFFER_OPERATION";
+            break;
+        default:
+            break;
         }
         std::fprintf(stderr, "GL_%s - %s:%d\n", name, file ? file : "", line);
     }

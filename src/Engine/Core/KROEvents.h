@@ -13,14 +13,14 @@ namespace KRO
 class IEvent
 {
     KRO_RTTI_ROOT(IEvent)
-public:
+  public:
     IBase* mListener = nullptr;
     std::string mTypeName;
 };
 
 class IEventHandler
 {
-public:
+  public:
     virtual ~IEventHandler() = default;
     virtual bool Handle(IEvent* event) = 0;
     bool mbDead = false;
@@ -28,7 +28,7 @@ public:
 
 template <typename T, typename E> class MemberEventHandler : public IEventHandler
 {
-public:
+  public:
     using Member = bool (T::*)(E*);
     MemberEventHandler(T* object, Member member) : mMember(member), mObject(object) {}
     bool Handle(IEvent* event) override
@@ -46,7 +46,7 @@ public:
 class EventSystem : public IBase
 {
     KRO_RTTI(EventSystem, IBase)
-public:
+  public:
     ~EventSystem() override;
 
     // Hands `handler` over to the event system. The same handler may be given twice; both entries deliver.
@@ -86,7 +86,7 @@ public:
     // Entries (live and dead) subscribed under `listener` and `typeName`.
     size_t HandlerCount(IBase* listener, const std::string& typeName);
 
-private:
+  private:
     using HandlerList = std::list<IEventHandler*>;
     HandlerList* Find(IBase* listener, const std::string& typeName);
     using Table = std::unordered_map<IBase*, std::unordered_map<std::string, HandlerList>>;

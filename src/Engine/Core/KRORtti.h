@@ -3,8 +3,8 @@
 // registered name is the one string used as factory key, event type and JSON "_type".
 #include <map>
 #include <string>
-#include <vector>
 #include <typeinfo>
+#include <vector>
 
 namespace KRO
 {
@@ -42,19 +42,28 @@ template <typename T> const std::string& TypeName()
 
 // Declares the type operations of a class: GetStaticType (class level) and the virtual GetType.
 #define KRO_RTTI(Class, Base)                                                                                          \
-public:                                                                                                                \
+  public:                                                                                                              \
     static const ::KRO::Rtti* GetStaticType()                                                                          \
     {                                                                                                                  \
-        return ::KRO::RegisterType(::KRO::TypeName<Class>().c_str(), ::KRO::TypeName<Base>().c_str());                \
+        return ::KRO::RegisterType(::KRO::TypeName<Class>().c_str(), ::KRO::TypeName<Base>().c_str());                 \
     }                                                                                                                  \
-    const ::KRO::Rtti* GetType() const override { return GetStaticType(); }                                            \
+    const ::KRO::Rtti* GetType() const override                                                                        \
+    {                                                                                                                  \
+        return GetStaticType();                                                                                        \
+    }                                                                                                                  \
                                                                                                                        \
-private:
+  private:
 
 // For the roots (IBase, IEvent): a record with no parent.
 #define KRO_RTTI_ROOT(Class)                                                                                           \
-public:                                                                                                                \
-    static const ::KRO::Rtti* GetStaticType() { return ::KRO::RegisterType(::KRO::TypeName<Class>().c_str(), nullptr); } \
-    virtual const ::KRO::Rtti* GetType() const { return GetStaticType(); }                                             \
+  public:                                                                                                              \
+    static const ::KRO::Rtti* GetStaticType()                                                                          \
+    {                                                                                                                  \
+        return ::KRO::RegisterType(::KRO::TypeName<Class>().c_str(), nullptr);                                         \
+    }                                                                                                                  \
+    virtual const ::KRO::Rtti* GetType() const                                                                         \
+    {                                                                                                                  \
+        return GetStaticType();                                                                                        \
+    }                                                                                                                  \
                                                                                                                        \
-private:
+  private:

@@ -12,7 +12,7 @@ namespace KRO
 class FRC : public IBase
 {
     KRO_RTTI(FRC, IBase)
-public:
+  public:
     // Always true: frame count 0, cap 2000 fps, fps 2000, dt 0.0005 s, minimum frame 0.0005 s.
     // The limiter flag and the time scale keep their values.
     virtual bool Initialize();

@@ -75,10 +75,14 @@ BoxAnswer AskUser(const std::string& caption, const std::string& text, BoxButton
         return buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::Ignore;
     switch (pressed)
     {
-    case 1: return BoxAnswer::Abort;
-    case 2: return BoxAnswer::Retry;
-    case 3: return BoxAnswer::Ignore;
-    default: return BoxAnswer::Ok;
+    case 1:
+        return BoxAnswer::Abort;
+    case 2:
+        return BoxAnswer::Retry;
+    case 3:
+        return BoxAnswer::Ignore;
+    default:
+        return BoxAnswer::Ok;
     }
 }
 } // namespace

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 // Runs each case in a working directory of its own making, so the shortened paths are known.
 class DiagnosticsTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -136,9 +136,9 @@ TEST_F(DiagnosticsTest, ShortenSourcePathStripsTheCommonPrefixWithTheWorkingDire
     const std::vector<std::pair<std::string, std::string>> cases = {
         {cwd + "/src/Engine/Core/KRORtti.cpp", "/src/Engine/Core/KRORtti.cpp"},
         {cwd + "/src/Engine/Core/KRORtti.h", "/src/Engine/Core/KRORtti.h"},
-        {"src/x.cpp", "src/x.cpp"},  // the first byte differs: copied whole
-        {cwd, ""},                    // the directory itself
-        {cwd.substr(0, 4), ""},       // shorter than the directory
+        {"src/x.cpp", "src/x.cpp"},            // the first byte differs: copied whole
+        {cwd, ""},                             // the directory itself
+        {cwd.substr(0, 4), ""},                // shorter than the directory
         {mParent + "/zzz/f.cpp", "zzz/f.cpp"}, // only a byte prefix is compared, not whole folders
         {"", ""},
     };
@@ -268,8 +268,8 @@ TEST_F(DiagnosticsDeathTest, SystemErrorExitsWithTheErrorCode)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mErrno);
-        const std::string text = "\\[Error\\] FilePath::LastAccessTime failed with error " +
-                                 std::to_string(c.mErrno) + ": ";
+        const std::string text =
+            "\\[Error\\] FilePath::LastAccessTime failed with error " + std::to_string(c.mErrno) + ": ";
         EXPECT_EXIT(
             {
                 errno = c.mErrno;

@@ -19,7 +19,7 @@ namespace
 class PingEvent : public IEvent
 {
     KRO_RTTI(PingEvent, IEvent)
-public:
+  public:
     int mValue = 0;
 };
 
@@ -33,7 +33,7 @@ std::vector<std::string> gLog;
 class Listener : public IBase
 {
     KRO_RTTI(Listener, IBase)
-public:
+  public:
     explicit Listener(std::string id) : mId(std::move(id)) {}
     bool OnPing(PingEvent* event)
     {
@@ -51,7 +51,7 @@ public:
 // A handler running arbitrary test code; counts how many were freed.
 class FnHandler : public IEventHandler
 {
-public:
+  public:
     explicit FnHandler(std::function<void(IEvent*)> fn) : mFn(std::move(fn)) {}
     ~FnHandler() override { ++sFreed; }
     bool Handle(IEvent* event) override
@@ -65,7 +65,7 @@ public:
 
 class EventTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         DeleteAllSingletons();
@@ -203,10 +203,13 @@ TEST_F(EventTest, NewObjectAtAFreedAddressLeavesNoLiveHandler)
 TEST_F(EventTest, HandlerSubscribedDuringDeliveryRunsInTheSameDelivery)
 {
     Listener a("a");
-    mEvents->Subscribe(&a, "PingEvent", new FnHandler([&](IEvent*) {
-                           gLog.push_back("first");
-                           mEvents->Subscribe(&a, "PingEvent", Log("added"));
-                       }));
+    mEvents->Subscribe(&a, "PingEvent",
+                       new FnHandler(
+                           [&](IEvent*)
+                           {
+                               gLog.push_back("first");
+                               mEvents->Subscribe(&a, "PingEvent", Log("added"));
+                           }));
     Ping(&a, 1);
     EXPECT_EQ(gLog, (std::vector<std::string>{"first", "added"}));
 }
@@ -215,12 +218,15 @@ TEST_F(EventTest, NestedTriggerIsDeliveredBeforeTheOuterHandlerGoesOn)
 {
     Listener a("a");
     mEvents->Subscribe(&a, &a, &Listener::OnPong);
-    mEvents->Subscribe(&a, "PingEvent", new FnHandler([&](IEvent*) {
-                           gLog.push_back("ping begins");
-                           PongEvent pong;
-                           mEvents->Trigger(pong, &a);
-                           gLog.push_back("ping ends");
-                       }));
+    mEvents->Subscribe(&a, "PingEvent",
+                       new FnHandler(
+                           [&](IEvent*)
+                           {
+                               gLog.push_back("ping begins");
+                               PongEvent pong;
+                               mEvents->Trigger(pong, &a);
+                               gLog.push_back("ping ends");
+                           }));
     mEvents->Subscribe(&a, "PingEvent", Log("second ping handler"));
     Ping(&a, 1);
     EXPECT_EQ(gLog, (std::vector<std::string>{"ping begins", "a:pong", "ping ends", "second ping handler"}));
@@ -232,11 +238,14 @@ TEST_F(EventTest, NullEventCarriesTypeAndListenerInAPlainEvent)
     IEvent* seen = nullptr;
     std::string seenType;
     IBase* seenListener = nullptr;
-    mEvents->Subscribe(&a, "PingEvent", new FnHandler([&](IEvent* e) {
-                           seen = e;
-                           seenType = e->mTypeName;
-                           seenListener = e->mListener;
-                       }));
+    mEvents->Subscribe(&a, "PingEvent",
+                       new FnHandler(
+                           [&](IEvent* e)
+                           {
+                               seen = e;
+                               seenType = e->mTypeName;
+                               seenListener = e->mListener;
+                           }));
     mEvents->Subscribe(&a, &a, &Listener::OnPing);
     mEvents->Trigger("PingEvent", nullptr, &a);
     EXPECT_NE(seen, nullptr);
@@ -277,12 +286,15 @@ TEST_F(EventTest, ClearStopsEveryDeliveryAndFreesEachHandlerOnce)
 TEST_F(EventTest, ClearDuringDeliveryRunsNothingMoreAndFreesAfterwards)
 {
     Listener a("a");
-    mEvents->Subscribe(nullptr, "PingEvent", new FnHandler([&](IEvent*) {
-                           gLog.push_back("clearing");
-                           mEvents->Clear();
-                           // Subscriptions of the next scene, made inside the same delivery.
-                           mEvents->Subscribe(nullptr, "PingEvent", Log("next scene"));
-                       }));
+    mEvents->Subscribe(nullptr, "PingEvent",
+                       new FnHandler(
+                           [&](IEvent*)
+                           {
+                               gLog.push_back("clearing");
+                               mEvents->Clear();
+                               // Subscriptions of the next scene, made inside the same delivery.
+                               mEvents->Subscribe(nullptr, "PingEvent", Log("next scene"));
+                           }));
     mEvents->Subscribe(nullptr, "PingEvent", Log("old scene"));
     Ping(nullptr, 1);
     EXPECT_EQ(gLog, (std::vector<std::string>{"clearing"}));
@@ -297,11 +309,14 @@ TEST_F(EventTest, ClearInANestedDeliveryIsSafeForTheOuterWalk)
 {
     Listener a("a");
     mEvents->Subscribe(&a, "PongEvent", new FnHandler([&](IEvent*) { mEvents->Clear(); }));
-    mEvents->Subscribe(&a, "PingEvent", new FnHandler([&](IEvent*) {
-                           PongEvent pong;
-                           mEvents->Trigger(pong, &a);
-                           gLog.push_back("outer goes on");
-                       }));
+    mEvents->Subscribe(&a, "PingEvent",
+                       new FnHandler(
+                           [&](IEvent*)
+                           {
+                               PongEvent pong;
+                               mEvents->Trigger(pong, &a);
+                               gLog.push_back("outer goes on");
+                           }));
     mEvents->Subscribe(&a, "PingEvent", Log("old scene"));
     Ping(&a, 1);
     EXPECT_EQ(gLog, (std::vector<std::string>{"outer goes on"}));

@@ -66,7 +66,7 @@ bool IsRoot(const Rtti* record)
 
 class RegisterTypeTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         SetMessageBoxRecording(true, BoxAnswer::Ignore);
@@ -106,8 +106,11 @@ TEST_F(RegisterTypeTest, CasesLeaveTheExpectedTree)
         {"root gets a parent", {{"A", nullptr}, {"A", "B"}}, {{"A", "B"}, {"B", ""}}, {}, 0},
         {"plain root", {{"A", nullptr}}, {{"A", ""}}, {}, 0},
         {"named as parent, then itself", {{"A", "B"}, {"B", nullptr}}, {{"A", "B"}, {"B", ""}}, {}, 0},
-        {"chain built bottom up", {{"A", "B"}, {"B", "C"}, {"C", "D"}}, {{"A", "B"}, {"B", "C"}, {"C", "D"}, {"D", ""}},
-         {}, 0},
+        {"chain built bottom up",
+         {{"A", "B"}, {"B", "C"}, {"C", "D"}},
+         {{"A", "B"}, {"B", "C"}, {"C", "D"}, {"D", ""}},
+         {},
+         0},
     };
 
     for (const RegisterCase& c : cases)

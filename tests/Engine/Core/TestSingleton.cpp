@@ -13,7 +13,7 @@ namespace
 class CountedA : public IBase
 {
     KRO_RTTI(CountedA, IBase)
-public:
+  public:
     CountedA() { ++sMade; }
     ~CountedA() override { ++sDestroyed; }
     static inline int sMade = 0;
@@ -23,7 +23,7 @@ public:
 class CountedB : public IBase
 {
     KRO_RTTI(CountedB, IBase)
-public:
+  public:
     CountedB() { ++sMade; }
     ~CountedB() override { ++sDestroyed; }
     static inline int sMade = 0;
@@ -34,7 +34,7 @@ public:
 class SelfLookup : public IBase
 {
     KRO_RTTI(SelfLookup, IBase)
-public:
+  public:
     ~SelfLookup() override
     {
         sSeen = GetInstance<SelfLookup>();
@@ -48,7 +48,7 @@ public:
 
 class SingletonTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         DeleteAllSingletons();

@@ -27,7 +27,7 @@ double DrivenClock()
 
 class FrcTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         DeleteAllSingletons();
@@ -73,10 +73,10 @@ TEST_F(FrcTest, FrameEndMeasuresAndWaitsOnlyWhileLimited)
     {
         const char* mTitle;
         bool mLimited;
-        double mWork;      // seconds between the frame stamp and FrameEnd
-        double mDtLow;     // expected bounds of the measured frame
+        double mWork;  // seconds between the frame stamp and FrameEnd
+        double mDtLow; // expected bounds of the measured frame
         double mDtHigh;
-        bool mOneReading;  // FrameEnd read the clock exactly once
+        bool mOneReading; // FrameEnd read the clock exactly once
     };
     constexpr double step = 0.00001;
     const Case cases[] = {

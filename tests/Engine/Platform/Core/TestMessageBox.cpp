@@ -22,7 +22,7 @@ double SecondPerReading()
 
 class MessageBoxTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         DeleteAllSingletons();
