@@ -118,13 +118,14 @@ void Atlas::clear()
     for (AtlasRegion* region : mRegions)
         delete region;
     mRegions.clear();
-    for (AtlasPage* page : mPages)
+    for (size_t i = 0; i < mPages.size(); ++i)
     {
-        if (mLoader && mCreateTexture)
-            mLoader->unload(page->getRendererObject());
-        delete page;
+        if (mLoader && mCreateTexture && i < mLoadedPages)
+            mLoader->unload(mPages[i]->getRendererObject());
+        delete mPages[i];
     }
     mPages.clear();
+    mLoadedPages = 0;
 }
 
 AtlasRegion* Atlas::findRegion(const String& name) const
@@ -211,7 +212,10 @@ void Atlas::parse(const char* data, size_t length, const String& dir)
         page->texturePath = dir.empty() ? page->name : dir + "/" + page->name;
         // The loader may replace the size with the real image's, and the UVs below must use that size.
         if (mLoader && mCreateTexture)
+        {
             mLoader->load(*page, page->texturePath);
+            mLoadedPages = mPages.size();
+        }
 
         // Regions until a blank line ends the page.
         while (li < n && !lines[li].empty())

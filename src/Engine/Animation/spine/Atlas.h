@@ -97,6 +97,7 @@ private:
     Vector<AtlasRegion*> mRegions;
     TextureLoader* mLoader;
     bool mCreateTexture;
+    size_t mLoadedPages = 0; // pages [0, mLoadedPages) went through the loader
     String mError;
 };
 
