@@ -50,17 +50,20 @@ private:
         auto it = obj.find(key);
         return it == obj.end() ? nullptr : &*it;
     }
+    // Every number goes through here, so nothing out of float range is ever converted.
+    static float number(const Json& v, const String& what)
+    {
+        if (!v.is_number())
+            Fail(what + " must be a number");
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > 1e30)
+            Fail(what + " is out of range");
+        return static_cast<float>(d);
+    }
     static float num(const Json& obj, const char* key, float def, const String& where)
     {
         const Json* v = find(obj, key);
-        if (!v)
-            return def;
-        if (!v->is_number())
-            Fail(where + ": \"" + key + "\" must be a number");
-        const double d = v->get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > 1e30)
-            Fail(where + ": \"" + key + "\" is out of range");
-        return static_cast<float>(d);
+        return v ? number(*v, where + ": \"" + key + "\"") : def;
     }
     static int integer(const Json& v, const String& where)
     {
@@ -418,11 +421,7 @@ Attachment* Reader::readAttachment(const Json& map, const String& key, int slotI
         if (vertexCount > 65535)
             Fail(where + ": too many vertices");
         for (const Json& u : *uvs)
-        {
-            if (!u.is_number())
-                Fail(where + ": \"uvs\" must hold numbers");
-            attachment->getRegionUVs().push_back(u.get<float>());
-        }
+            attachment->getRegionUVs().push_back(number(u, where + ": a \"uvs\" entry"));
         if (triangles->size() % 3 != 0)
             Fail(where + ": \"triangles\" must hold index triples");
         for (const Json& t : *triangles)
@@ -485,11 +484,7 @@ void Reader::readVertices(const Json& map, VertexAttachment& attachment, size_t 
     Vector<float> values;
     values.reserve(vertices->size());
     for (const Json& v : *vertices)
-    {
-        if (!v.is_number())
-            Fail(where + ": \"vertices\" must hold numbers");
-        values.push_back(v.get<float>());
-    }
+        values.push_back(number(v, where + ": a \"vertices\" entry"));
     if (values.size() == vertexCount * 2)
     {
         for (float& v : values)
@@ -507,16 +502,18 @@ void Reader::readVertices(const Json& map, VertexAttachment& attachment, size_t 
         if (i >= values.size())
             Fail(where + ": weighted vertices end early");
         const float kf = values[i++];
+        if (!(kf >= 1 && kf <= 65536) || kf != std::floor(kf))
+            Fail(where + ": bad weighted vertex data");
         const int k = static_cast<int>(kf);
-        if (kf != static_cast<float>(k) || k < 1 || i + static_cast<size_t>(k) * 4 > values.size())
+        if (i + static_cast<size_t>(k) * 4 > values.size())
             Fail(where + ": bad weighted vertex data");
         bones.push_back(k);
         for (int b = 0; b < k; ++b)
         {
             const float bf = values[i];
+            if (!(bf >= 0 && bf < static_cast<float>(boneCount)) || bf != std::floor(bf))
+                Fail(where + ": a weighted vertex names a bone that does not exist");
             const int boneIndex = static_cast<int>(bf);
-            if (bf != static_cast<float>(boneIndex) || boneIndex < 0 || boneIndex >= boneCount)
-                Fail(where + ": weighted vertex names bone " + std::to_string(boneIndex) + ", which does not exist");
             bones.push_back(boneIndex);
             weights.push_back(values[i + 1] * mScale);
             weights.push_back(values[i + 2] * mScale);
@@ -594,14 +591,13 @@ void Reader::readCurveKeys(const Json& keys, CurveTimeline& timeline, int channe
         }
         if (!curve->is_array() || curve->size() != static_cast<size_t>(channels) * 4)
             Fail(where + ": a Bezier curve needs " + std::to_string(channels * 4) + " numbers");
-        for (const Json& n : *curve)
-            if (!n.is_number())
-                Fail(where + ": a Bezier curve needs numbers");
+        float control[16];
+        for (size_t k = 0; k < curve->size(); ++k)
+            control[k] = number((*curve)[k], where + ": a Bezier curve value");
         for (int c = 0; c < channels; ++c)
         {
-            const size_t b = static_cast<size_t>(c) * 4;
-            timeline.setBezier(f, c, (*curve)[b].get<float>(), (*curve)[b + 1].get<float>() * valueScale,
-                               (*curve)[b + 2].get<float>(), (*curve)[b + 3].get<float>() * valueScale);
+            const float* p = control + c * 4;
+            timeline.setBezier(f, c, p[0], p[1] * valueScale, p[2], p[3] * valueScale);
         }
     }
 }
