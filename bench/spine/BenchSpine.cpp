@@ -51,8 +51,8 @@ std::string MakeSkeletonJson()
                 const int b1 = s + 20, b2 = (s + 20 - 1) / 2;
                 const float w = 0.25f + 0.5f * u;
                 vertices += std::string(vertices.empty() ? "" : ",") + "2," + std::to_string(b1) + "," +
-                            Num(u * 20 - 10) + "," + Num(v * 20 - 10) + "," + Num(w) + "," + std::to_string(b2) +
-                            "," + Num(u * 20) + "," + Num(v * 20) + "," + Num(1 - w);
+                            Num(u * 20 - 10) + "," + Num(v * 20 - 10) + "," + Num(w) + "," + std::to_string(b2) + "," +
+                            Num(u * 20) + "," + Num(v * 20) + "," + Num(1 - w);
             }
         }
         for (int y = 0; y + 1 < kGrid; ++y)
@@ -64,16 +64,18 @@ std::string MakeSkeletonJson()
                     triangles += (triangles.empty() ? "" : ",") + std::to_string(t);
             }
         }
-        j += std::string(s ? "," : "") + R"("s)" + std::to_string(s) + R"(":{"m":{"type":"mesh","path":"part","uvs":[)" +
-             uvs + "],\"triangles\":[" + triangles + "],\"vertices\":[" + vertices + "]}}";
+        j += std::string(s ? "," : "") + R"("s)" + std::to_string(s) +
+             R"(":{"m":{"type":"mesh","path":"part","uvs":[)" + uvs + "],\"triangles\":[" + triangles +
+             "],\"vertices\":[" + vertices + "]}}";
     }
     // One 2 s looping animation: every bone rotates and translates with Bezier keys.
     j += R"(}}],"events":{"step":{}},"animations":{"Walk":{"bones":{)";
     for (int i = 0; i < kBones; ++i)
     {
-        j += std::string(i ? "," : "") + R"("b)" + std::to_string(i) + R"(":{"rotate":[)" +
-             R"({"value":0,"curve":[0.3,0,0.7,20]},{"time":1,"value":20,"curve":[1.3,20,1.7,0]},{"time":2,"value":0}],)" +
-             R"("translate":[{"x":0,"y":0},{"time":0.5,"x":3,"y":1},{"time":1.5,"x":-3,"y":0},{"time":2,"x":0,"y":0}]})";
+        j +=
+            std::string(i ? "," : "") + R"("b)" + std::to_string(i) + R"(":{"rotate":[)" +
+            R"({"value":0,"curve":[0.3,0,0.7,20]},{"time":1,"value":20,"curve":[1.3,20,1.7,0]},{"time":2,"value":0}],)" +
+            R"("translate":[{"x":0,"y":0},{"time":0.5,"x":3,"y":1},{"time":1.5,"x":-3,"y":0},{"time":2,"x":0,"y":0}]})";
     }
     j += R"(},"events":[{"time":0.5,"name":"step"},{"time":1.5,"name":"step"}]}}})";
     return j;
@@ -107,8 +109,7 @@ Shared& GetShared()
 
 struct Instance
 {
-    explicit Instance(Shared& shared, float startTime)
-        : skeleton(shared.data.get()), state(shared.mixes.get())
+    explicit Instance(Shared& shared, float startTime) : skeleton(shared.data.get()), state(shared.mixes.get())
     {
         state.setAnimation(0, shared.data->findAnimation("Walk"), true);
         state.update(startTime);

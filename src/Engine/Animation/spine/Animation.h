@@ -8,7 +8,7 @@ namespace spine
 
 class Animation : public SpineObject
 {
-public:
+  public:
     // Takes ownership of the timelines.
     Animation(const String& name, Vector<Timeline*> timelines, float duration);
     ~Animation() override;
@@ -25,7 +25,7 @@ public:
     // Poses the skeleton at this animation time with every posing timeline (alpha 1), skipping nothing.
     void apply(Skeleton& skeleton, float time) const;
 
-private:
+  private:
     String mName;
     Vector<Timeline*> mTimelines;
     Vector<PropertyId> mPropertyIds;

@@ -23,9 +23,7 @@ float TrackEntry::getAnimationTime() const
     return std::min(mTrackTime + mAnimationStart, mAnimationEnd);
 }
 
-AnimationState::AnimationState(AnimationStateData* data) : mData(data)
-{
-}
+AnimationState::AnimationState(AnimationStateData* data) : mData(data) {}
 
 AnimationState::~AnimationState()
 {
@@ -168,8 +166,8 @@ bool AnimationState::apply(Skeleton& skeleton)
     if (current->mLoop)
     {
         const float duration = current->mAnimationEnd - current->mAnimationStart;
-        complete = duration == 0.0f ||
-                   std::fmod(current->mTrackLast, duration) > std::fmod(current->mTrackTime, duration);
+        complete =
+            duration == 0.0f || std::fmod(current->mTrackLast, duration) > std::fmod(current->mTrackTime, duration);
     }
     else
         complete = animationTime >= current->mAnimationEnd && lastTime < current->mAnimationEnd;

@@ -34,7 +34,7 @@ enum EventType
 
 class TrackEntry : public SpineObject
 {
-public:
+  public:
     Animation* getAnimation() const { return mAnimation; }
     int getTrackIndex() const { return 0; }
     bool getLoop() const { return mLoop; }
@@ -60,7 +60,7 @@ public:
     float getMixTime() const { return mMixTime; }
     TrackEntry* getMixingFrom() const { return mMixingFrom; }
 
-private:
+  private:
     friend class AnimationState;
 
     Animation* mAnimation = nullptr;
@@ -77,7 +77,7 @@ private:
 
 class AnimationStateListenerObject
 {
-public:
+  public:
     virtual ~AnimationStateListenerObject() = default;
     // event is set only for EventType_Event.
     virtual void callback(AnimationState* state, EventType type, TrackEntry* entry, Event* event) = 0;
@@ -85,7 +85,7 @@ public:
 
 class AnimationState : public SpineObject
 {
-public:
+  public:
     explicit AnimationState(AnimationStateData* data); // data must outlive the state
     ~AnimationState() override;                        // frees every entry, calls no listener
 
@@ -110,7 +110,7 @@ public:
     // Poses the skeleton from track 0 and delivers this frame's events. False when nothing is playing.
     bool apply(Skeleton& skeleton);
 
-private:
+  private:
     struct Notice
     {
         EventType type;

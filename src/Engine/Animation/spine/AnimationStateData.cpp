@@ -5,9 +5,7 @@
 namespace spine
 {
 
-AnimationStateData::AnimationStateData(SkeletonData* skeletonData) : mSkeletonData(skeletonData)
-{
-}
+AnimationStateData::AnimationStateData(SkeletonData* skeletonData) : mSkeletonData(skeletonData) {}
 
 void AnimationStateData::setMix(const String& fromName, const String& toName, float seconds)
 {

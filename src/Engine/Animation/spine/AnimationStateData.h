@@ -13,7 +13,7 @@ class SkeletonData;
 
 class AnimationStateData : public SpineObject
 {
-public:
+  public:
     explicit AnimationStateData(SkeletonData* skeletonData);
 
     SkeletonData* getSkeletonData() const { return mSkeletonData; }
@@ -27,7 +27,7 @@ public:
     // The pair's time, or the default mix.
     float getMix(Animation* from, Animation* to) const;
 
-private:
+  private:
     SkeletonData* mSkeletonData;
     float mDefaultMix = 0;
     Vector<std::pair<std::pair<Animation*, Animation*>, float>> mMixes;

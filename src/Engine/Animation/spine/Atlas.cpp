@@ -71,8 +71,9 @@ bool ParseInt(const String& s, int& out)
 
 TextureFilter ParseFilter(const String& s)
 {
-    static const char* const names[] = {"Nearest", "Linear", "MipMap", "MipMapNearestNearest", "MipMapLinearNearest",
-                                        "MipMapNearestLinear", "MipMapLinearLinear"};
+    static const char* const names[] = {
+        "Nearest",           "Linear", "MipMap", "MipMapNearestNearest", "MipMapLinearNearest", "MipMapNearestLinear",
+        "MipMapLinearLinear"};
     for (int i = 0; i < 7; ++i)
         if (s == names[i])
             return static_cast<TextureFilter>(i + 1);
@@ -155,11 +156,13 @@ void Atlas::parse(const char* data, size_t length, const String& dir)
     const size_t n = lines.size();
     String key;
     Vector<String> values;
-    auto fail = [&](const String& what) {
+    auto fail = [&](const String& what)
+    {
         mError = "Atlas line " + std::to_string(li + 1) + ": " + what;
         clear();
     };
-    auto ints = [&](size_t count, int* out) {
+    auto ints = [&](size_t count, int* out)
+    {
         if (values.size() < count)
             return false;
         for (size_t i = 0; i < count; ++i)

@@ -32,7 +32,7 @@ using DisposeRendererObject = void (*)(void* rendererObject);
 
 class AtlasPage
 {
-public:
+  public:
     explicit AtlasPage(const String& pageName) : name(pageName) {}
     AtlasPage(const AtlasPage&) = delete;
     AtlasPage& operator=(const AtlasPage&) = delete;
@@ -52,20 +52,20 @@ public:
     // Replacing a different earlier object disposes it only when that object came with a dispose function.
     void setRendererObject(void* rendererObject, DisposeRendererObject dispose = nullptr);
 
-private:
+  private:
     void* mRendererObject = nullptr;
     DisposeRendererObject mDispose = nullptr;
 };
 
 class AtlasRegion
 {
-public:
+  public:
     String name;
     AtlasPage* page = nullptr;
-    int x = 0, y = 0;          // top-left of the packed rectangle, y down from the page top
-    int width = 0, height = 0; // packed (trimmed) size, before rotation
-    float u = 0, v = 0, u2 = 0, v2 = 0; // left, top, right, bottom edges in page texture space (v down)
-    int offsetX = 0, offsetY = 0;       // trimmed pixels on the left and at the bottom
+    int x = 0, y = 0;                          // top-left of the packed rectangle, y down from the page top
+    int width = 0, height = 0;                 // packed (trimmed) size, before rotation
+    float u = 0, v = 0, u2 = 0, v2 = 0;        // left, top, right, bottom edges in page texture space (v down)
+    int offsetX = 0, offsetY = 0;              // trimmed pixels on the left and at the bottom
     int originalWidth = 0, originalHeight = 0; // untrimmed size
     int degrees = 0; // 0 or 90 as the packer writes it (180 / 270 are kept but refused by attachments)
     bool rotate = false;
@@ -74,7 +74,7 @@ public:
 
 class Atlas : public SpineObject
 {
-public:
+  public:
     // Reads the atlas file; calls loader->load once per page when createTexture is set. A file that cannot
     // be read or parsed leaves the atlas with no pages or regions and getError() describing the problem.
     Atlas(const String& path, TextureLoader* loader, bool createTexture = true);
@@ -89,7 +89,7 @@ public:
     // Empty when the atlas read cleanly.
     const String& getError() const { return mError; }
 
-private:
+  private:
     void parse(const char* data, size_t length, const String& dir);
     void clear();
 

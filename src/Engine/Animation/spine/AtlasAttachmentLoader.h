@@ -8,14 +8,14 @@ namespace spine
 
 class AtlasAttachmentLoader : public SpineObject
 {
-public:
+  public:
     explicit AtlasAttachmentLoader(Atlas* atlas) : mAtlas(atlas) {}
 
     // First region of exactly that name, or null (also without an atlas).
     AtlasRegion* findRegion(const String& path) const { return mAtlas ? mAtlas->findRegion(path) : nullptr; }
     Atlas* getAtlas() const { return mAtlas; }
 
-private:
+  private:
     Atlas* mAtlas;
 };
 

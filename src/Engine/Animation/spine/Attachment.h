@@ -17,14 +17,14 @@ enum AttachmentType
 
 class Attachment : public SpineObject
 {
-public:
+  public:
     const String& getName() const { return mName; }
     AttachmentType getType() const { return mType; }
 
-protected:
+  protected:
     Attachment(const String& name, AttachmentType type) : mName(name), mType(type) {}
 
-private:
+  private:
     String mName;
     AttachmentType mType;
 };

@@ -13,8 +13,8 @@
 namespace spine
 {
 
-void VertexAttachment::computeWorldVertices(Slot& slot, size_t start, size_t count, float* worldVertices,
-                                            size_t offset, size_t stride) const
+void VertexAttachment::computeWorldVertices(Slot& slot, size_t start, size_t count, float* worldVertices, size_t offset,
+                                            size_t stride) const
 {
     const size_t end = start + count;
     if (mBones.empty())
@@ -108,8 +108,7 @@ void RegionAttachment::computeWorldVertices(Slot& slot, float* worldVertices, si
     computeWorldVertices(slot.getBone(), worldVertices, offset, stride);
 }
 
-void RegionAttachment::computeWorldVertices(const Bone& bone, float* worldVertices, size_t offset,
-                                            size_t stride) const
+void RegionAttachment::computeWorldVertices(const Bone& bone, float* worldVertices, size_t offset, size_t stride) const
 {
     const float a = bone.getA(), b = bone.getB(), c = bone.getC(), d = bone.getD();
     const float bx = bone.getWorldX(), by = bone.getWorldY();

@@ -12,7 +12,7 @@ class Skeleton;
 
 class Bone : public SpineObject
 {
-public:
+  public:
     Bone(BoneData& data, Skeleton& skeleton, Bone* parent);
 
     BoneData& getData() const { return mData; }
@@ -25,8 +25,7 @@ public:
     // Copies local values into applied values, then computes the world transform from the parent's.
     void updateWorldTransform();
     // Computes the world transform from the given applied values (stored as the applied values).
-    void updateWorldTransform(float x, float y, float rotation, float scaleX, float scaleY, float shearX,
-                              float shearY);
+    void updateWorldTransform(float x, float y, float rotation, float scaleX, float scaleY, float shearX, float shearY);
 
     void localToWorld(float localX, float localY, float& outWorldX, float& outWorldY) const;
     void worldToLocal(float worldX, float worldY, float& outLocalX, float& outLocalY) const;
@@ -67,7 +66,7 @@ public:
     float getWorldX() const { return mWorldX; }
     float getWorldY() const { return mWorldY; }
 
-private:
+  private:
     friend class Skeleton;
 
     BoneData& mData;

@@ -14,7 +14,7 @@ enum Inherit
 
 class BoneData : public SpineObject
 {
-public:
+  public:
     BoneData(int index, const String& name, BoneData* parent) : mIndex(index), mName(name), mParent(parent) {}
 
     int getIndex() const { return mIndex; }
@@ -39,7 +39,7 @@ public:
     float getShearY() const { return mShearY; }
     void setShearY(float v) { mShearY = v; }
 
-private:
+  private:
     int mIndex;
     String mName;
     BoneData* mParent;

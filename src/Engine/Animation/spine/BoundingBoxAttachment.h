@@ -8,11 +8,11 @@ namespace spine
 
 class BoundingBoxAttachment final : public VertexAttachment
 {
-public:
+  public:
     explicit BoundingBoxAttachment(const String& name) : VertexAttachment(name, AttachmentType_Boundingbox) {}
     Color& getColor() { return mColor; }
 
-private:
+  private:
     Color mColor;
 };
 

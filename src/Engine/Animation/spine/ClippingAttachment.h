@@ -10,7 +10,7 @@ class SlotData;
 
 class ClippingAttachment final : public VertexAttachment
 {
-public:
+  public:
     explicit ClippingAttachment(const String& name) : VertexAttachment(name, AttachmentType_Clipping) {}
 
     // The last slot clipped; null clips to the end of the draw order.
@@ -18,7 +18,7 @@ public:
     void setEndSlot(SlotData* v) { mEndSlot = v; }
     Color& getColor() { return mColor; }
 
-private:
+  private:
     SlotData* mEndSlot = nullptr;
     Color mColor;
 };

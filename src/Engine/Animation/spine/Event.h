@@ -9,7 +9,7 @@ namespace spine
 
 class EventData : public SpineObject
 {
-public:
+  public:
     explicit EventData(const String& name) : mName(name) {}
 
     const String& getName() const { return mName; }
@@ -26,7 +26,7 @@ public:
     float getBalance() const { return mBalance; }
     void setBalance(float v) { mBalance = v; }
 
-private:
+  private:
     String mName;
     int mIntValue = 0;
     float mFloatValue = 0;
@@ -39,7 +39,7 @@ private:
 // long as the skeleton data does.
 class Event : public SpineObject
 {
-public:
+  public:
     Event(float time, const EventData& data) : mData(data), mTime(time) {}
 
     const EventData& getData() const { return mData; }
@@ -55,7 +55,7 @@ public:
     float getBalance() const { return mBalance; }
     void setBalance(float v) { mBalance = v; }
 
-private:
+  private:
     const EventData& mData;
     float mTime;
     int mIntValue = 0;

@@ -12,7 +12,7 @@ class AtlasRegion;
 
 class MeshAttachment final : public VertexAttachment
 {
-public:
+  public:
     explicit MeshAttachment(const String& name) : VertexAttachment(name, AttachmentType_Mesh) {}
 
     // Maps the region-relative UVs into page UVs; the reader calls it.
@@ -35,7 +35,7 @@ public:
     void setPath(const String& v) { mPath = v; }
     Color& getColor() { return mColor; }
 
-private:
+  private:
     AtlasRegion* mRegion = nullptr;
     String mPath;
     Vector<float> mRegionUVs;

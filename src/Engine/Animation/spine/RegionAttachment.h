@@ -14,7 +14,7 @@ class Slot;
 
 class RegionAttachment final : public Attachment
 {
-public:
+  public:
     explicit RegionAttachment(const String& name) : Attachment(name, AttachmentType_Region) {}
 
     // Writes the quad's four world vertices in the order bottom-left, upper-left, upper-right, bottom-right
@@ -54,7 +54,7 @@ public:
     void setHeight(float v) { mHeight = v; }
     Color& getColor() { return mColor; }
 
-private:
+  private:
     AtlasRegion* mRegion = nullptr;
     String mPath;
     float mX = 0, mY = 0, mRotation = 0, mScaleX = 1, mScaleY = 1, mWidth = 32, mHeight = 32;

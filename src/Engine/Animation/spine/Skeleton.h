@@ -13,7 +13,7 @@ class Skin;
 
 class Skeleton : public SpineObject
 {
-public:
+  public:
     explicit Skeleton(SkeletonData* data); // data must outlive the skeleton; starts in the setup pose
     ~Skeleton() override;
 
@@ -62,7 +62,7 @@ public:
     void setScaleY(float v) { mScaleY = v; }
     Color& getColor() { return mColor; }
 
-private:
+  private:
     SkeletonData* mData;
     Vector<Bone*> mBones;
     Vector<Slot*> mSlots;

@@ -32,8 +32,10 @@ bool IsLeftTurn(const float* p, size_t a, size_t b, size_t c)
 // Inclusive test against the clockwise triangle (a, b, c).
 bool InTriangle(const float* p, size_t a, size_t b, size_t c, size_t k)
 {
-    auto side = [p, k](size_t u, size_t v) {
-        return (p[v * 2] - p[u * 2]) * (p[k * 2 + 1] - p[u * 2 + 1]) - (p[v * 2 + 1] - p[u * 2 + 1]) * (p[k * 2] - p[u * 2]);
+    auto side = [p, k](size_t u, size_t v)
+    {
+        return (p[v * 2] - p[u * 2]) * (p[k * 2 + 1] - p[u * 2 + 1]) -
+               (p[v * 2 + 1] - p[u * 2 + 1]) * (p[k * 2] - p[u * 2]);
     };
     return side(a, b) <= 0 && side(b, c) <= 0 && side(c, a) <= 0;
 }
@@ -264,8 +266,8 @@ void SkeletonClipping::clipTriangles(const float* vertices, const unsigned short
                 const unsigned short base = static_cast<unsigned short>(mClippedVertices.size() / 2);
                 mClippedVertices.insert(mClippedVertices.end(), {x1, y1, x2, y2, x3, y3});
                 mClippedUVs.insert(mClippedUVs.end(), {u1, v1, u2, v2, u3, v3});
-                mClippedTriangles.insert(mClippedTriangles.end(),
-                                         {base, static_cast<unsigned short>(base + 1), static_cast<unsigned short>(base + 2)});
+                mClippedTriangles.insert(mClippedTriangles.end(), {base, static_cast<unsigned short>(base + 1),
+                                                                   static_cast<unsigned short>(base + 2)});
                 break;
             }
             const size_t count = input->size() / 2;

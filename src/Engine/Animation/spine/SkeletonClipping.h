@@ -15,7 +15,7 @@ class Slot;
 
 class SkeletonClipping : public SpineObject
 {
-public:
+  public:
     // Starts clipping with the attachment's world polygon (the skeleton's world transform must be current).
     // Does nothing while a clip is active. Returns the number of convex parts.
     size_t clipStart(Slot& slot, ClippingAttachment* clip);
@@ -29,8 +29,8 @@ public:
     // trianglesLength indices (three per triangle). Results replace the previous call's: clipped positions
     // and UVs as pairs, and triangles indexing them. A triangle inside one part passes unchanged; one
     // outside the polygon gives nothing.
-    void clipTriangles(const float* vertices, const unsigned short* triangles, size_t trianglesLength,
-                       const float* uvs, size_t stride);
+    void clipTriangles(const float* vertices, const unsigned short* triangles, size_t trianglesLength, const float* uvs,
+                       size_t stride);
 
     Vector<float>& getClippedVertices() { return mClippedVertices; }
     Vector<float>& getClippedUVs() { return mClippedUVs; }
@@ -38,7 +38,7 @@ public:
     // The convex parts of the active clip, each clockwise as x, y pairs (not closed).
     const Vector<Vector<float>>& getClippingPolygons() const { return mParts; }
 
-private:
+  private:
     ClippingAttachment* mClipAttachment = nullptr;
     Vector<float> mPolygon;
     Vector<Vector<float>> mParts;

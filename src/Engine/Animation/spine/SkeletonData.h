@@ -14,7 +14,7 @@ class Skin;
 
 class SkeletonData : public SpineObject
 {
-public:
+  public:
     SkeletonData() = default;
     ~SkeletonData() override;
 
@@ -51,7 +51,7 @@ public:
     float getFps() const { return mFps; }
     void setFps(float v) { mFps = v; }
 
-private:
+  private:
     Vector<BoneData*> mBones;
     Vector<SlotData*> mSlots;
     Vector<Skin*> mSkins;

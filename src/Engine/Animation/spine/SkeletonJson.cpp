@@ -39,11 +39,11 @@ struct ReadError
 
 class Reader
 {
-public:
+  public:
     Reader(AtlasAttachmentLoader* loader, float scale) : mLoader(loader), mScale(scale) {}
     std::unique_ptr<SkeletonData> read(const Json& root);
 
-private:
+  private:
     // Typed member access: a missing member gives the default, a member of the wrong type fails the load.
     static const Json* find(const Json& obj, const char* key)
     {
@@ -359,8 +359,7 @@ void Reader::readSkins(const Json& root)
             for (const auto& entry : slotMap.items())
             {
                 const String aw = where + ", attachment \"" + entry.key() + "\"";
-                Attachment* attachment =
-                    readAttachment(asObject(entry.value(), aw), entry.key(), slot->getIndex(), aw);
+                Attachment* attachment = readAttachment(asObject(entry.value(), aw), entry.key(), slot->getIndex(), aw);
                 skin->setAttachment(slot->getIndex(), entry.key(), attachment);
             }
         }
@@ -375,7 +374,8 @@ Attachment* Reader::readAttachment(const Json& map, const String& key, int slotI
     if (find(map, "sequence"))
         Fail(where + ": sequences are not supported");
 
-    auto region = [&](const String& path) {
+    auto region = [&](const String& path)
+    {
         AtlasRegion* r = mLoader ? mLoader->findRegion(path) : nullptr;
         if (!r)
             Fail("Region not found in atlas: " + path + " (" + where + ")");
@@ -617,7 +617,8 @@ void Reader::readAnimation(const String& name, const Json& map)
         }
     } guard{timelines};
     float duration = 0;
-    auto add = [&](Timeline* t) {
+    auto add = [&](Timeline* t)
+    {
         timelines.push_back(t);
         duration = std::max(duration, t->getDuration());
     };
@@ -688,8 +689,8 @@ void Reader::readAnimation(const String& name, const Json& map)
                     Fail(tw + ": unknown bone timeline");
                 auto* timeline = new BoneTimeline(kind->type, bone->getIndex(), keys.size());
                 add(timeline);
-                readCurveKeys(keys, *timeline, kind->channels, kind->keys, kind->defaults,
-                              kind->scaled ? mScale : 1.0f, tw);
+                readCurveKeys(keys, *timeline, kind->channels, kind->keys, kind->defaults, kind->scaled ? mScale : 1.0f,
+                              tw);
                 duration = std::max(duration, timeline->getDuration());
             }
         }
@@ -724,8 +725,8 @@ void Reader::readAnimation(const String& name, const Json& map)
                 else if (tl.key() == "rgba" || tl.key() == "rgb")
                 {
                     const bool alpha = tl.key() == "rgba";
-                    auto* timeline =
-                        new ColorTimeline(alpha ? ColorTimeline_RGBA : ColorTimeline_RGB, slot->getIndex(), keys.size());
+                    auto* timeline = new ColorTimeline(alpha ? ColorTimeline_RGBA : ColorTimeline_RGB, slot->getIndex(),
+                                                       keys.size());
                     add(timeline);
                     // Colours are hex strings: convert each key to channels first.
                     Json channels = Json::array();
@@ -859,13 +860,9 @@ void Reader::readAnimation(const String& name, const Json& map)
 
 } // namespace
 
-SkeletonJson::SkeletonJson(AtlasAttachmentLoader* attachmentLoader) : mLoader(attachmentLoader), mOwnsLoader(false)
-{
-}
+SkeletonJson::SkeletonJson(AtlasAttachmentLoader* attachmentLoader) : mLoader(attachmentLoader), mOwnsLoader(false) {}
 
-SkeletonJson::SkeletonJson(Atlas* atlas) : mLoader(new AtlasAttachmentLoader(atlas)), mOwnsLoader(true)
-{
-}
+SkeletonJson::SkeletonJson(Atlas* atlas) : mLoader(new AtlasAttachmentLoader(atlas)), mOwnsLoader(true) {}
 
 SkeletonJson::~SkeletonJson()
 {

@@ -14,7 +14,7 @@ class SkeletonData;
 
 class SkeletonJson : public SpineObject
 {
-public:
+  public:
     explicit SkeletonJson(AtlasAttachmentLoader* attachmentLoader); // not owned
     explicit SkeletonJson(Atlas* atlas);                            // makes and owns its loader
     ~SkeletonJson() override;
@@ -31,7 +31,7 @@ public:
     // Why the last read failed; empty after a successful read.
     const String& getError() const { return mError; }
 
-private:
+  private:
     AtlasAttachmentLoader* mLoader;
     bool mOwnsLoader;
     float mScale = 1.0f;

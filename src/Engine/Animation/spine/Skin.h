@@ -10,7 +10,7 @@ class Skeleton;
 
 class Skin : public SpineObject
 {
-public:
+  public:
     struct AttachmentEntry
     {
         int slotIndex;
@@ -32,7 +32,7 @@ public:
     // attachment under the same key, when this skin has one.
     void attachAll(Skeleton& skeleton, const Skin& oldSkin) const;
 
-private:
+  private:
     String mName;
     Vector<Vector<AttachmentEntry>> mSlots; // by slot index
 };

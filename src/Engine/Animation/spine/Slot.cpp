@@ -6,9 +6,7 @@
 namespace spine
 {
 
-Slot::Slot(SlotData& data, Bone& bone) : mData(data), mBone(bone), mColor(data.getColor())
-{
-}
+Slot::Slot(SlotData& data, Bone& bone) : mData(data), mBone(bone), mColor(data.getColor()) {}
 
 Skeleton& Slot::getSkeleton() const
 {

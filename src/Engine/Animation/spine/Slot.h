@@ -12,7 +12,7 @@ class Skeleton;
 
 class Slot : public SpineObject
 {
-public:
+  public:
     Slot(SlotData& data, Bone& bone);
 
     SlotData& getData() const { return mData; }
@@ -25,7 +25,7 @@ public:
     // Setup colour and the setup attachment looked up in the skeleton's skins.
     void setToSetupPose();
 
-private:
+  private:
     SlotData& mData;
     Bone& mBone;
     Color mColor;

@@ -17,7 +17,7 @@ enum BlendMode
 
 class SlotData : public SpineObject
 {
-public:
+  public:
     SlotData(int index, const String& name, BoneData& boneData) : mIndex(index), mName(name), mBoneData(boneData) {}
 
     int getIndex() const { return mIndex; }
@@ -31,7 +31,7 @@ public:
     BlendMode getBlendMode() const { return mBlendMode; }
     void setBlendMode(BlendMode v) { mBlendMode = v; }
 
-private:
+  private:
     int mIndex;
     String mName;
     BoneData& mBoneData;

@@ -14,7 +14,7 @@ template <typename T> using Vector = std::vector<T>;
 // Root of the runtime's polymorphic objects (texture loaders, attachments, listeners).
 class SpineObject
 {
-public:
+  public:
     SpineObject() = default;
     SpineObject(const SpineObject&) = delete;
     SpineObject& operator=(const SpineObject&) = delete;

@@ -11,7 +11,7 @@ class AtlasPage;
 
 class TextureLoader : public SpineObject
 {
-public:
+  public:
     ~TextureLoader() override = default;
     // Called once per page, in file order, right after the page's header lines and before its regions'
     // texture coordinates are computed. path = atlas folder + "/" + page name. The loader sets the page's

@@ -25,8 +25,8 @@ bool Listed(const Vector<PropertyId>* ids, PropertyId id)
 }
 
 // current <- blend toward target; see Timeline::apply for the base rule.
-void Blend(float& current, float target, float setup, float alpha, const Vector<PropertyId>* fromKeyed,
-           PropertyId id, bool angle)
+void Blend(float& current, float target, float setup, float alpha, const Vector<PropertyId>* fromKeyed, PropertyId id,
+           bool angle)
 {
     if (alpha >= 1.0f)
         current = target;
@@ -156,9 +156,8 @@ float CurveTimeline::getValue(size_t frame, int channel, float time) const
         return v0;
     const float t0 = mFrames[frame], t1 = mFrames[frame + 1];
     const float v1 = mValues[(frame + 1) * ch + c];
-    auto lerp = [time](float x0, float y0, float x1, float y1) {
-        return x1 > x0 ? y0 + (time - x0) / (x1 - x0) * (y1 - y0) : y1;
-    };
+    auto lerp = [time](float x0, float y0, float x1, float y1)
+    { return x1 > x0 ? y0 + (time - x0) / (x1 - x0) * (y1 - y0) : y1; };
     if (mCurves[frame] == Curve_Linear)
         return lerp(t0, v0, t1, v1);
     const float* s = &mBezier[(frame * ch + c) * 18];

@@ -39,7 +39,7 @@ inline PropertyId makePropertyId(PropertyKind kind, int index)
 
 class Timeline : public SpineObject
 {
-public:
+  public:
     // Poses the skeleton at animation time `time`. alpha 1 sets the keyed values. A smaller alpha blends
     // from a base toward them: the property's current value when fromKeyed (sorted) lists it, otherwise its
     // setup value.
@@ -54,7 +54,7 @@ public:
     // order switch at once). Used for properties that only an outgoing animation keys.
     static void mixToSetup(Skeleton& skeleton, PropertyId property, float alpha);
 
-protected:
+  protected:
     // Index of the last key at or before time (time >= first key time).
     size_t search(float time) const;
 
@@ -65,7 +65,7 @@ protected:
 // Keys of 1 to 4 float channels with per-key curves.
 class CurveTimeline : public Timeline
 {
-public:
+  public:
     CurveTimeline(size_t frameCount, int channels);
     void setFrame(size_t frame, float time, const float* values);
     void setStepped(size_t frame);
@@ -74,11 +74,11 @@ public:
     void setBezier(size_t frame, int channel, float cx1, float cy1, float cx2, float cy2);
     size_t getFrameCount() const { return mFrames.size(); }
 
-protected:
+  protected:
     // Value of a channel at time (time >= first key time).
     float getValue(size_t frame, int channel, float time) const;
 
-private:
+  private:
     enum CurveType : uint8_t
     {
         Curve_Linear,
@@ -86,9 +86,9 @@ private:
         Curve_Bezier
     };
     int mChannels;
-    Vector<float> mValues;      // frame * channels + channel
-    Vector<uint8_t> mCurves;    // per frame
-    Vector<float> mBezier;      // (frame * channels + channel) * 18: nine (time, value) samples
+    Vector<float> mValues;   // frame * channels + channel
+    Vector<uint8_t> mCurves; // per frame
+    Vector<float> mBezier;   // (frame * channels + channel) * 18: nine (time, value) samples
 };
 
 enum BoneTimelineType
@@ -107,13 +107,13 @@ enum BoneTimelineType
 
 class BoneTimeline final : public CurveTimeline
 {
-public:
+  public:
     BoneTimeline(BoneTimelineType type, int boneIndex, size_t frameCount);
     void apply(Skeleton& skeleton, float time, float alpha, const Vector<PropertyId>* fromKeyed) const override;
     BoneTimelineType getType() const { return mType; }
     int getBoneIndex() const { return mBoneIndex; }
 
-private:
+  private:
     BoneTimelineType mType;
     int mBoneIndex;
 };
@@ -127,46 +127,46 @@ enum ColorTimelineType
 
 class ColorTimeline final : public CurveTimeline
 {
-public:
+  public:
     ColorTimeline(ColorTimelineType type, int slotIndex, size_t frameCount);
     void apply(Skeleton& skeleton, float time, float alpha, const Vector<PropertyId>* fromKeyed) const override;
     int getSlotIndex() const { return mSlotIndex; }
 
-private:
+  private:
     ColorTimelineType mType;
     int mSlotIndex;
 };
 
 class AttachmentTimeline final : public Timeline
 {
-public:
+  public:
     AttachmentTimeline(int slotIndex, size_t frameCount);
     void setFrame(size_t frame, float time, const String& attachmentName); // "" = no attachment
     void apply(Skeleton& skeleton, float time, float alpha, const Vector<PropertyId>* fromKeyed) const override;
     bool isInstant() const override { return true; }
     int getSlotIndex() const { return mSlotIndex; }
 
-private:
+  private:
     int mSlotIndex;
     Vector<String> mNames;
 };
 
 class DrawOrderTimeline final : public Timeline
 {
-public:
+  public:
     explicit DrawOrderTimeline(size_t frameCount);
     // drawOrder[i] = index of the slot drawn at position i; empty = setup order.
     void setFrame(size_t frame, float time, Vector<int> drawOrder);
     void apply(Skeleton& skeleton, float time, float alpha, const Vector<PropertyId>* fromKeyed) const override;
     bool isInstant() const override { return true; }
 
-private:
+  private:
     Vector<Vector<int>> mDrawOrders;
 };
 
 class EventTimeline final : public Timeline
 {
-public:
+  public:
     explicit EventTimeline(size_t frameCount);
     ~EventTimeline() override;
     void setFrame(size_t frame, Event* event); // takes ownership
@@ -177,7 +177,7 @@ public:
     void fire(float lastTime, float time, Vector<Event*>& out) const;
     const Vector<Event*>& getEvents() const { return mEvents; }
 
-private:
+  private:
     void fireRange(float lastTime, float time, Vector<Event*>& out) const;
     Vector<Event*> mEvents;
 };

@@ -13,7 +13,7 @@ class Slot;
 
 class VertexAttachment : public Attachment
 {
-public:
+  public:
     // Writes world positions of the vertices covering floats [start, start + count) of the world vertex
     // list (two floats per vertex; start and count are even) to worldVertices[offset + i * stride] and
     // [offset + i * stride + 1]. Needs the skeleton's world transform to be current.
@@ -30,10 +30,10 @@ public:
     Vector<float>& getVertices() { return mVertices; }
     const Vector<float>& getVertices() const { return mVertices; }
 
-protected:
+  protected:
     VertexAttachment(const String& name, AttachmentType type) : Attachment(name, type) {}
 
-private:
+  private:
     Vector<int> mBones;
     Vector<float> mVertices;
     size_t mWorldVerticesLength = 0;

@@ -19,7 +19,7 @@ inline std::string Fixture(const std::string& name)
 // Records every call; hands out a fake renderer object per page and optionally overrides the page size.
 class RecordingLoader : public spine::TextureLoader
 {
-public:
+  public:
     void load(spine::AtlasPage& page, const spine::String& path) override
     {
         paths.push_back(path);

@@ -98,8 +98,9 @@ TEST(SpineAtlas, UVsUseThePageSizeTheLoaderLeaves)
 
 TEST(SpineAtlas, LegacyKeysAndDefaults)
 {
-    const char* text = "\nold.png\nsize: 100,100\nformat: RGBA8888\nrepeat: none\n"
-                       "a\n  rotate: false\n  xy: 10, 20\n  size: 30, 40\n  orig: 50, 60\n  offset: 5, 6\n  index: -1\n";
+    const char* text =
+        "\nold.png\nsize: 100,100\nformat: RGBA8888\nrepeat: none\n"
+        "a\n  rotate: false\n  xy: 10, 20\n  size: 30, 40\n  orig: 50, 60\n  offset: 5, 6\n  index: -1\n";
     Atlas atlas(text, static_cast<int>(strlen(text)), "dir", nullptr);
     ASSERT_EQ(atlas.getError(), "");
     AtlasPage* page = atlas.getPages()[0];
@@ -128,8 +129,7 @@ TEST(SpineAtlas, UnknownPageSizeGivesZeroUVsInsteadOfDividingByZero)
 TEST(SpineAtlas, BadTextFailsCleanlyAndUnloadsWhatWasLoaded)
 {
     const char* cases[] = {
-        "p.png\nsize: 10, x\n",
-        "p.png\nsize: 10, 10\nr\nbounds: 1, 2, 3\n",
+        "p.png\nsize: 10, x\n", "p.png\nsize: 10, 10\nr\nbounds: 1, 2, 3\n",
         "p.png\nsize: 10, 10\nr\nrotate: sideways\n",
         "p.png\nsize: 10, 10\nr\nxy: 1, 1\n", // no size
     };

@@ -85,15 +85,17 @@ TEST(SpineJson, VersionCheck)
     {
         const char* version;
         bool ok;
-    } cases[] = {{"4.1.17", true}, {"4.1", true}, {"4.1.0-beta", true}, {"4.2.01", false}, {"4.0.64", false},
-                 {"3.8.99", false}, {"", false}, {"41.0", false}};
+    } cases[] = {{"4.1.17", true},  {"4.1", true},     {"4.1.0-beta", true}, {"4.2.01", false},
+                 {"4.0.64", false}, {"3.8.99", false}, {"", false},          {"41.0", false}};
     for (const Case& c : cases)
     {
-        auto loaded = LoadText(std::string(R"({"skeleton":{"spine":")") + c.version + R"("},"bones":[{"name":"root"}]})");
+        auto loaded =
+            LoadText(std::string(R"({"skeleton":{"spine":")") + c.version + R"("},"bones":[{"name":"root"}]})");
         EXPECT_EQ(loaded->data != nullptr, c.ok) << c.version << ": " << loaded->error;
         if (!c.ok)
         {
-            EXPECT_EQ(loaded->error, std::string("Skeleton version ") + c.version + " does not match runtime version 4.1");
+            EXPECT_EQ(loaded->error,
+                      std::string("Skeleton version ") + c.version + " does not match runtime version 4.1");
         }
     }
     // No "skeleton" object: nothing to check.
@@ -129,8 +131,10 @@ TEST(SpineJson, BadReferencesAndUnsupportedFeaturesFailWithAReason)
         {Minimal(R"("animations":{"A":{"bones":{"nob":{"rotate":[{"value":1}]}}}})"), "bone not found: nob"},
         {Minimal(R"("animations":{"A":{"slots":{"nos":{"alpha":[{"value":1}]}}}})"), "slot not found: nos"},
         {Minimal(R"("animations":{"A":{"events":[{"name":"nev"}]}})"), "event not found: nev"},
-        {Minimal(R"("animations":{"A":{"drawOrder":[{"offsets":[{"slot":"nos","offset":1}]}]}})"), "slot not found: nos"},
-        {Minimal(R"("skins":[{"name":"default","attachments":{"s":{"c":{"type":"clipping","end":"nos","vertexCount":0}}}}])"),
+        {Minimal(R"("animations":{"A":{"drawOrder":[{"offsets":[{"slot":"nos","offset":1}]}]}})"),
+         "slot not found: nos"},
+        {Minimal(
+             R"("skins":[{"name":"default","attachments":{"s":{"c":{"type":"clipping","end":"nos","vertexCount":0}}}}])"),
          "end slot not found: nos"},
         {Minimal(R"("ik":[{"name":"leg","bones":["b"],"target":"root"}])"), "IK constraints are not supported"},
         {Minimal(R"("transform":[{"name":"t"}])"), "transform constraints are not supported"},
@@ -140,9 +144,12 @@ TEST(SpineJson, BadReferencesAndUnsupportedFeaturesFailWithAReason)
         {R"({"bones":[{"name":"root","skin":true}]})", "skin-required bones"},
         {Minimal(R"("skins":[{"name":"default","attachments":{"s":{"l":{"type":"linkedmesh","parent":"m"}}}}])"),
          "\"linkedmesh\" is not supported"},
-        {Minimal(R"("skins":[{"name":"default","attachments":{"s":{"p":{"type":"path"}}}}])"), "\"path\" is not supported"},
-        {Minimal(R"("skins":[{"name":"default","attachments":{"s":{"p":{"type":"point"}}}}])"), "\"point\" is not supported"},
-        {Minimal(R"("skins":[{"name":"default","attachments":{"s":{"p":{"type":"weird"}}}}])"), "unknown attachment type"},
+        {Minimal(R"("skins":[{"name":"default","attachments":{"s":{"p":{"type":"path"}}}}])"),
+         "\"path\" is not supported"},
+        {Minimal(R"("skins":[{"name":"default","attachments":{"s":{"p":{"type":"point"}}}}])"),
+         "\"point\" is not supported"},
+        {Minimal(R"("skins":[{"name":"default","attachments":{"s":{"p":{"type":"weird"}}}}])"),
+         "unknown attachment type"},
         {Minimal(R"("skins":[{"name":"default","attachments":{"s":{"head":{"sequence":{"count":3}}}}}])"),
          "sequences are not supported"},
         {Minimal(R"("skins":[{"name":"x","bones":["b"]}])"), "skin bones are not supported"},
@@ -191,11 +198,20 @@ TEST(SpineJson, TypeWrongFilesFailCleanly)
         Minimal(skins + R"("head":{"width":"wide"}}}}])"),
         Minimal(skins + R"("head":{"color":"fff"}}}}])"),
         Minimal(skins + R"("head":{"color":"gg0000ff"}}}}])"),
-        Minimal(skins + R"("m":{"type":"mesh","path":"head","uvs":[0,0,1,0,0,1],"triangles":[0,1,3],"vertices":[0,0,1,0,0,1]}}}}])"),
-        Minimal(skins + R"("m":{"type":"mesh","path":"head","uvs":[0,0,1,0,0,1],"triangles":[0,1],"vertices":[0,0,1,0,0,1]}}}}])"),
-        Minimal(skins + R"("m":{"type":"mesh","path":"head","uvs":[0,0,1,0,0],"triangles":[0,1,2],"vertices":[0,0,1,0,0,1]}}}}])"),
-        Minimal(skins + R"("m":{"type":"mesh","path":"head","uvs":[0,0,1,0,0,1],"triangles":[0,1,2],"vertices":[0,0,1,0,0]}}}}])"),
-        Minimal(skins + R"("m":{"type":"mesh","path":"head","uvs":[0,0,1,0,0,1],"triangles":[0,1,2],"vertices":"x"}}}}])"),
+        Minimal(
+            skins +
+            R"("m":{"type":"mesh","path":"head","uvs":[0,0,1,0,0,1],"triangles":[0,1,3],"vertices":[0,0,1,0,0,1]}}}}])"),
+        Minimal(
+            skins +
+            R"("m":{"type":"mesh","path":"head","uvs":[0,0,1,0,0,1],"triangles":[0,1],"vertices":[0,0,1,0,0,1]}}}}])"),
+        Minimal(
+            skins +
+            R"("m":{"type":"mesh","path":"head","uvs":[0,0,1,0,0],"triangles":[0,1,2],"vertices":[0,0,1,0,0,1]}}}}])"),
+        Minimal(
+            skins +
+            R"("m":{"type":"mesh","path":"head","uvs":[0,0,1,0,0,1],"triangles":[0,1,2],"vertices":[0,0,1,0,0]}}}}])"),
+        Minimal(skins +
+                R"("m":{"type":"mesh","path":"head","uvs":[0,0,1,0,0,1],"triangles":[0,1,2],"vertices":"x"}}}}])"),
         Minimal(skins + R"("m":{"type":"mesh","path":"head","uvs":[0,0,1,0,0,1],"triangles":[0,1,2]}}}}])"),
         // weighted: bone index 9 does not exist; a bone count of 0; a fractional bone index
         Minimal(skins + R"("b":{"type":"boundingbox","vertexCount":1,"vertices":[1,9,0,0,1]}}}}])"),
@@ -205,7 +221,9 @@ TEST(SpineJson, TypeWrongFilesFailCleanly)
         Minimal(skins + R"("b":{"type":"boundingbox","vertexCount":1,"vertices":[1e30,0,0,0,1]}}}}])"),
         Minimal(skins + R"("b":{"type":"boundingbox","vertexCount":1,"vertices":[1,1e30,0,0,1]}}}}])"),
         Minimal(skins + R"("b":{"type":"boundingbox","vertexCount":2,"vertices":[1e300,0,0,0]}}}}])"),
-        Minimal(skins + R"("m":{"type":"mesh","path":"head","uvs":[0,0,1,0,0,-1e300],"triangles":[0,1,2],"vertices":[0,0,1,0,0,1]}}}}])"),
+        Minimal(
+            skins +
+            R"("m":{"type":"mesh","path":"head","uvs":[0,0,1,0,0,-1e300],"triangles":[0,1,2],"vertices":[0,0,1,0,0,1]}}}}])"),
         Minimal(anim + R"({"bones":{"b":{"rotate":[{"curve":[0,1e300,1,1]},{"time":1}]}}}})"),
         std::string(100000, '[') + std::string(100000, ']'),
         "{\"a\":" + std::string(100000, '['),
@@ -273,13 +291,13 @@ TEST(SpineJson, MissingFileFails)
 
 TEST(SpineJson, ScaleMultipliesPositionsAndSizes)
 {
-    auto atlas = std::make_unique<Atlas>(spinetest::PartsAtlas(), static_cast<int>(strlen(spinetest::PartsAtlas())),
-                                         "", nullptr);
+    auto atlas = std::make_unique<Atlas>(spinetest::PartsAtlas(), static_cast<int>(strlen(spinetest::PartsAtlas())), "",
+                                         nullptr);
     SkeletonJson reader(atlas.get());
     reader.setScale(2.0f);
-    std::unique_ptr<SkeletonData> data(reader.readSkeletonData(
-        (R"({"bones":[{"name":"root","x":5,"y":-1},{"name":"b","parent":"root"}],)"
-         R"("animations":{"A":{"bones":{"b":{"translate":[{"x":2,"y":3}]}}}}})")));
+    std::unique_ptr<SkeletonData> data(
+        reader.readSkeletonData((R"({"bones":[{"name":"root","x":5,"y":-1},{"name":"b","parent":"root"}],)"
+                                 R"("animations":{"A":{"bones":{"b":{"translate":[{"x":2,"y":3}]}}}}})")));
     ASSERT_NE(data, nullptr) << reader.getError();
     EXPECT_FLOAT_EQ(data->getBones()[0]->getX(), 10.0f);
     EXPECT_FLOAT_EQ(data->getBones()[0]->getY(), -2.0f);

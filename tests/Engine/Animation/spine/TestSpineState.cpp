@@ -50,7 +50,7 @@ std::ostream& operator<<(std::ostream& os, const Notice& n)
 
 class Recorder : public AnimationStateListenerObject
 {
-public:
+  public:
     void callback(AnimationState* state, EventType type, TrackEntry* entry, Event* event) override
     {
         notices.push_back({type, entry && entry->getAnimation() ? entry->getAnimation()->getName() : "",
@@ -132,9 +132,8 @@ TEST(SpineState, LoopWrapDeliversTailThenCompleteThenHead)
     w.Step(0.75f);
     w.recorder.notices.clear();
     w.Step(0.5f); // 0.75 -> 1.25: wraps past 1.0
-    const std::vector<Notice> expected = {{EventType_Event, "Loop", "end"},
-                                          {EventType_Complete, "Loop", ""},
-                                          {EventType_Event, "Loop", "start"}};
+    const std::vector<Notice> expected = {
+        {EventType_Event, "Loop", "end"}, {EventType_Complete, "Loop", ""}, {EventType_Event, "Loop", "start"}};
     EXPECT_EQ(w.recorder.notices, expected);
 }
 
@@ -142,7 +141,8 @@ TEST(SpineState, EventCarriesItsKeyValues)
 {
     World w;
     Event* seen = nullptr;
-    w.recorder.onNotice = [&](AnimationState*, EventType type, TrackEntry*, Event* e) {
+    w.recorder.onNotice = [&](AnimationState*, EventType type, TrackEntry*, Event* e)
+    {
         if (type == EventType_Event && e->getData().getName() == "mid")
             seen = e;
     };
@@ -321,8 +321,7 @@ TEST(SpineState, NoticesForReplacingAppliedAndUnappliedEntries)
     w.recorder.notices.clear();
     // B was applied: it mixes out.
     w.state->setAnimation(0, w.Anim("A"), true);
-    EXPECT_EQ(w.recorder.notices,
-              (std::vector<Notice>{{EventType_Interrupt, "B", ""}, {EventType_Start, "A", ""}}));
+    EXPECT_EQ(w.recorder.notices, (std::vector<Notice>{{EventType_Interrupt, "B", ""}, {EventType_Start, "A", ""}}));
     ASSERT_NE(w.state->getCurrent(0)->getMixingFrom(), nullptr);
     EXPECT_EQ(w.state->getCurrent(0)->getMixingFrom()->getAnimation()->getName(), "B");
 }
@@ -332,7 +331,8 @@ TEST(SpineState, SetAnimationFromInsideAListenerIsSafe)
     World w;
     w.mixes->setMix("A", "Once", 0.2f);
     int restarts = 0;
-    w.recorder.onNotice = [&](AnimationState* state, EventType type, TrackEntry* entry, Event* event) {
+    w.recorder.onNotice = [&](AnimationState* state, EventType type, TrackEntry* entry, Event* event)
+    {
         if (type == EventType_Event && event->getData().getName() == "hit")
             state->setAnimation(0, w.Anim("Once"), false);
         if (type == EventType_Complete && entry->getAnimation()->getName() == "Once" && restarts < 3)
@@ -401,7 +401,8 @@ TEST(SpineState, CurvesLinearSteppedAndBezier)
     World w;
     Animation* curves = w.Anim("Curves");
     EXPECT_FLOAT_EQ(curves->getDuration(), 1.5f);
-    auto at = [&](float t) {
+    auto at = [&](float t)
+    {
         w.skeleton->setBonesToSetupPose();
         curves->apply(*w.skeleton, t);
     };
