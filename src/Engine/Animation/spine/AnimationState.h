@@ -10,8 +10,6 @@
 
 #include "Engine/Animation/spine/Timeline.h"
 
-#include <limits>
-
 namespace spine
 {
 
@@ -107,7 +105,8 @@ class AnimationState : public SpineObject
 
     // Advances the entries by delta * time scale seconds.
     void update(float delta);
-    // Poses the skeleton from track 0 and delivers this frame's events. False when nothing is playing.
+    // Poses the skeleton (made from the same skeleton data) from track 0 and delivers the events keyed since
+    // the previous apply. False when nothing is playing.
     bool apply(Skeleton& skeleton);
 
   private:
