@@ -1,0 +1,245 @@
+// The committed text data: the six language tables and the intro scene.
+#include <map>
+#include <set>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tools/DatagenTestUtil.h"
+
+using namespace DatagenTest;
+using Json = nlohmann::json;
+
+namespace
+{
+// Every key the game's texts are looked up by, per category (the editor offers these same lists).
+const std::map<std::string, std::vector<std::string>> kKeyTable = {
+    {"Button",
+     {"Play",        "Settings",     "Controls",   "Credits",  "Exit",     "Back",   "Pause",        "Resume",
+      "Continue",    "Restart",      "MainMenu",   "ToggleAI", "Language", "Sound",  "Screen",       "StoryMode",
+      "Multiplayer", "SinglePlayer", "Training",   "English",  "Spanish",  "Basque", "Polish",       "French",
+      "German",      "Japanese",     "ChangeSkin", "Yes",      "No",       "Easy",   "Intermediate", "Hard"}},
+    {"Text", {"IntroWarn",      "Player",         "Player1",     "Player2",       "Armor",        "Strenght",
+              "Range",          "Speed",          "Fight",       "ChooseFighter", "ChooseMap",    "PressSpace",
+              "PressA",         "PressAS",        "PressB",      "PressSpaceS",   "PressX",       "Jump",
+              "Move",           "MoveBackwards",  "MoveForward", "HardAttack",    "MediumAttack", "FastAttack",
+              "SpecialAttack1", "SpecialAttack2", "Block",       "FrenchNato",    "GermanNato",   "JapaneseNato",
+              "ColumbianNato",  "Resolution",     "CameraShake", "V-SYNC",        "GameVolume",   "MusicVolume",
+              "SFXVolume",      "Name",           "Nationality", "Age",           "Accept",       "Decline"}},
+    {"Dialogue", {"Exit"}},
+    {"Onomatopoeia", {"YokaiHit"}},
+    {"Credits",
+     {"L1",
+      "L2",
+      "L3",
+      "L4",
+      "L5",
+      "DevelopedBy",
+      "ArtTeam",
+      "ArtProducer",
+      "UIArtist",
+      "ConceptArtist",
+      "Animator",
+      "LeadAnimator",
+      "Rigger",
+      "BGArtist",
+      "CleanUpArtist",
+      "VFXArtist",
+      "GameDesigner",
+      "ProgTeam",
+      "ProgProducer",
+      "GameProg",
+      "EngineProg",
+      "Instructors",
+      "ArtInstructor",
+      "ProgInstructor",
+      "Music&Sound",
+      "MusicComposer",
+      "SoundTech",
+      "SpecialThanks",
+      "Softwares",
+      "L14",
+      "L15",
+      "L16",
+      "ProducedAt",
+      "President",
+      "Executives",
+      "BManagingDir"}},
+};
+
+const char* kLanguages[] = {"lang_en", "lang_es", "lang_eu", "lang_pl", "lang_fr", "lang_ds"};
+
+Json Load(const fs::path& path)
+{
+    return Json::parse(ReadText(path), nullptr, /*allow_exceptions=*/false);
+}
+
+// The fonts bake single-byte codes only and the tables are UTF-8, so texts keep to printable ASCII.
+bool PrintableAscii(const std::string& s)
+{
+    for (unsigned char c : s)
+        if (c < 32 || c > 126)
+            return false;
+    return true;
+}
+
+const Json* FindObject(const Json& children, const std::string& name)
+{
+    if (!children.is_array())
+        return nullptr;
+    for (const Json& child : children)
+        if (child.is_object() && child.value("name", "") == name)
+            return &child;
+    return nullptr;
+}
+
+const Json* FindComponent(const Json& object, const std::string& type)
+{
+    const Json& components = object["components"];
+    if (!components.is_array())
+        return nullptr;
+    for (const Json& c : components)
+        if (c.value("_type", "") == type)
+            return &c;
+    return nullptr;
+}
+} // namespace
+
+TEST(LanguageTables, KeyTableHasItsFullSize)
+{
+    size_t total = 0;
+    for (const auto& [category, keys] : kKeyTable)
+        total += keys.size();
+    EXPECT_EQ(total, 112u);
+}
+
+TEST(LanguageTables, EachTableHoldsEveryKeyAsPrintableText)
+{
+    for (const char* stem : kLanguages)
+    {
+        SCOPED_TRACE(stem);
+        const Json table = Load(SourceData() / "Languages" / (std::string(stem) + ".json"));
+        ASSERT_TRUE(table.is_object()) << "not a JSON object";
+        EXPECT_EQ(table.size(), kKeyTable.size());
+        for (const auto& [category, keys] : kKeyTable)
+        {
+            ASSERT_TRUE(table.contains(category) && table[category].is_object()) << category;
+            const Json& texts = table[category];
+            EXPECT_EQ(texts.size(), keys.size()) << category << " has keys no text uses";
+            for (const std::string& key : keys)
+            {
+                ASSERT_TRUE(texts.contains(key)) << category << "/" << key;
+                ASSERT_TRUE(texts[key].is_string()) << category << "/" << key;
+                const std::string text = texts[key];
+                EXPECT_FALSE(text.empty()) << category << "/" << key;
+                EXPECT_TRUE(PrintableAscii(text)) << category << "/" << key << ": " << text;
+            }
+        }
+    }
+}
+
+TEST(LanguageTables, TablesAreTranslatedNotCopied)
+{
+    const Json english = Load(SourceData() / "Languages" / "lang_en.json");
+    for (const char* stem : kLanguages)
+    {
+        if (std::string(stem) == "lang_en")
+            continue;
+        const Json table = Load(SourceData() / "Languages" / (std::string(stem) + ".json"));
+        EXPECT_NE(table["Text"]["IntroWarn"], english["Text"]["IntroWarn"]) << stem;
+        EXPECT_NE(table["Button"]["Play"], english["Button"]["Play"]) << stem;
+    }
+}
+
+TEST(IntroScene, HoldsTheObjectsTheIntroLooksUp)
+{
+    const Json scene = Load(SourceData() / "Scenes" / "IntroScene.json");
+    ASSERT_TRUE(scene.is_object());
+    EXPECT_EQ(scene.value("name", ""), "IntroScene");
+    ASSERT_TRUE(scene["spaces"].is_array());
+    ASSERT_FALSE(scene["spaces"].empty());
+    const Json& space = scene["spaces"][0];
+    const Json& objects = space["children"];
+
+    // Object names are unique: every lookup takes the first match.
+    std::set<std::string> names;
+    for (const Json& o : objects)
+        EXPECT_TRUE(names.insert(o.value("name", "")).second) << o.value("name", "");
+
+    // The scene camera: the first top-level object of the first space named "Camera", with all five keys.
+    const Json* camera = FindObject(objects, "Camera");
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(FindComponent(*camera, "TransformComp"), nullptr);
+    const Json* cam = FindComponent(*camera, "Camera");
+    ASSERT_NE(cam, nullptr);
+    for (const char* key : {"ViewRectangle", "Viewport", "ClearViewport", "ViewportColor", "DrawOrder"})
+        EXPECT_TRUE(cam->contains(key)) << key;
+
+    // The manager, with one machine for its states to go in.
+    bool manager = false;
+    for (const Json& o : objects)
+        if (const Json* m = FindComponent(o, "GameIntroManager"))
+        {
+            manager = true;
+            ASSERT_TRUE((*m)["Brain"].is_array());
+            EXPECT_EQ((*m)["Brain"].size(), 1u);
+        }
+    EXPECT_TRUE(manager);
+
+    const std::string ignoreList = ReadText(SourceData() / ".gitignore");
+    for (const char* logo : {"HVLogo", "TeamLogo"})
+    {
+        SCOPED_TRACE(logo);
+        const Json* object = FindObject(objects, logo);
+        ASSERT_NE(object, nullptr);
+        ASSERT_NE(FindComponent(*object, "TransformComp"), nullptr);
+        const Json* sprite = FindComponent(*object, "Renderable");
+        ASSERT_NE(sprite, nullptr);
+        for (const char* key : {"Color R", "Color G", "Color B", "Color A"})
+            EXPECT_TRUE((*sprite)[key].is_number()) << key;
+        // Our own art, made by the generator.
+        const std::string texture = sprite->value("Texture", "");
+        ASSERT_EQ(texture.rfind("data/", 0), 0u) << texture;
+        EXPECT_NE(ignoreList.find("\n" + texture.substr(4) + "\n"), std::string::npos) << texture;
+        EXPECT_EQ(sprite->value("ShaderProgram", ""), "data\\Shaders\\TextureMap.shader");
+    }
+
+    const Json* text = FindObject(objects, "Text");
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(FindComponent(*text, "TransformComp"), nullptr);
+    const Json* lang = FindComponent(*text, "LangText");
+    ASSERT_NE(lang, nullptr);
+    for (const char* key : {"Text", "Alignment", "Color R", "Color G", "Color B", "Color A"})
+        EXPECT_TRUE(lang->contains(key)) << key;
+    const Json english = Load(SourceData() / "Languages" / "lang_en.json");
+    const std::string category = lang->value("mKey", ""), key = lang->value("mInnerKey", "");
+    ASSERT_TRUE(english.contains(category) && english[category].contains(key)) << category << "/" << key;
+    EXPECT_EQ(lang->value("Text", ""), english[category][key]);
+}
+
+TEST(IntroScene, EveryObjectHasTheFullBlockForm)
+{
+    const Json scene = Load(SourceData() / "Scenes" / "IntroScene.json");
+    ASSERT_TRUE(scene.is_object());
+    std::vector<const Json*> pending;
+    for (const Json& space : scene["spaces"])
+        pending.push_back(&space);
+    while (!pending.empty())
+    {
+        const Json& o = *pending.back();
+        pending.pop_back();
+        SCOPED_TRACE(o.value("name", "?"));
+        for (const char* key : {"name", "tag", "uid", "locked", "components", "children"})
+            EXPECT_TRUE(o.contains(key)) << key;
+        if (o["components"].is_array())
+        {
+            for (const Json& c : o["components"])
+            {
+                EXPECT_TRUE(c.contains("_type"));
+            }
+        }
+        if (o["children"].is_array())
+            for (const Json& child : o["children"])
+                pending.push_back(&child);
+    }
+}

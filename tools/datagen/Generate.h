@@ -1,0 +1,34 @@
+#pragma once
+// The generator's asset groups. Each writes its files through the Output; a failure is recorded there (and
+// printed) so one missing tool reports every problem of the run instead of the first only.
+#include <filesystem>
+#include <string>
+
+#include "Output.h"
+
+namespace KRO::DataGen
+{
+
+struct Context
+{
+    Output& out;
+    std::filesystem::path workDir; // scratch space for the encoder's temporary files
+    std::filesystem::path fontDir; // Debian's DejaVu fonts (package fonts-dejavu-core)
+};
+
+// Images/: Default.png, KRO.png, noise_map.png, Play.png, Pause.png, Stop.png, and the intro's two logos.
+void MakeEngineImages(Context& context);
+// SFX/ and Music/: the menu sounds and every music loop the game names.
+void MakeEngineSounds(Context& context);
+// Fonts/: the two font files the code names, copied from DejaVu, with DejaVu's licence beside them.
+void CopyFonts(Context& context);
+// Spine/test/: a small skeleton with its atlas and descriptor, for the skeleton runtime and renderer tests.
+void MakeTestSkeleton(Context& context);
+
+// Runs every group into root (the data folder) and writes root/.gitignore. True when everything was written.
+bool GenerateAll(const std::filesystem::path& root, const std::filesystem::path& fontDir);
+
+// Where Debian installs the DejaVu fonts.
+inline const char* kDefaultFontDir = "/usr/share/fonts/truetype/dejavu";
+
+} // namespace KRO::DataGen
