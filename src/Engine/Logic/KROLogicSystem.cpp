@@ -1,0 +1,36 @@
+#include "Engine/Logic/KROLogicSystem.h"
+
+#include "Engine/Core/KROSingleton.h"
+#include "Engine/Logic/KROLogicComp.h"
+
+namespace KRO
+{
+
+LogicSystem* LogicSystem::Live()
+{
+    auto& registry = SingletonRegistry();
+    auto it = registry.find(GetStaticType());
+    return it == registry.end() ? nullptr : dynamic_cast<LogicSystem*>(it->second);
+}
+
+bool LogicSystem::Initialize()
+{
+    return true;
+}
+
+void LogicSystem::Update()
+{
+    for (size_t i = 0; i < mComponents.size(); ++i)
+    {
+        LogicComp* comp = mComponents[i];
+        if (comp && comp->mEnabled)
+            comp->Update();
+    }
+}
+
+void LogicSystem::Clear()
+{
+    mComponents.clear();
+}
+
+} // namespace KRO
