@@ -253,7 +253,8 @@ TEST(GeneratedData, StampSkipsACurrentFolderAndRemakesADeletedFile)
 
 TEST(GeneratedData, CommittedIgnoreListIsTheGeneratorsList)
 {
-    // The build rewrites data/.gitignore; a generator change without the updated list committed fails here.
+    // The build keeps data/.gitignore in step with the generator (commit it with any generator change); a data
+    // folder left by another generator version fails here, and every generated file must be on the list.
     EXPECT_EQ(ReadText(Generated() / ".gitignore"), ReadText(SourceData() / ".gitignore"));
     const std::string list = ReadText(Generated() / ".gitignore");
     for (const std::string& f : ListFiles(Generated()))
