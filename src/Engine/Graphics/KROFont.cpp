@@ -1,0 +1,366 @@
+#include "Engine/Graphics/KROFont.h"
+
+#include "Engine/Core/KRODiagnostics.h"
+#include "Engine/Core/KROFactory.h"
+#include "Engine/Core/KROSingleton.h"
+#include "Engine/Platform/KROFilePath.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stb_image_write.h>
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+
+// Debian's libstb exports the in-memory PNG encoder, but its header declares it only in the implementation part.
+extern "C" unsigned char* stbi_write_png_to_mem(const unsigned char* pixels, int strideBytes, int width, int height,
+                                                int components, int* length);
+
+namespace KRO
+{
+
+// ---- FontInfo ----------------------------------------------------------------------------------------------
+
+const Glyph* FontInfo::FindGlyph(int32_t code) const
+{
+    if (code < mFirstCharacterCode || code >= mLastCharacterCode)
+        return nullptr;
+    const size_t index = static_cast<size_t>(code - mFirstCharacterCode);
+    return index < mGlyphs.size() ? &mGlyphs[index] : nullptr;
+}
+
+float FontInfo::Kerning(int32_t code, int32_t next) const
+{
+    if (code < mFirstCharacterCode || code >= mLastCharacterCode || next < mFirstCharacterCode ||
+        next >= mLastCharacterCode)
+        return 0.0f;
+    const size_t count = static_cast<size_t>(mCharacterCount);
+    const size_t index =
+        static_cast<size_t>(code - mFirstCharacterCode) * count + static_cast<size_t>(next - mFirstCharacterCode);
+    return index < mKerning.size() ? mKerning[index] : 0.0f;
+}
+
+void FontInfo::ToJson(json& j) const
+{
+    j["FontSize"] = mFontSize;
+    j["LineGap"] = mLineGap;
+    j["FirstCharacterCode"] = mFirstCharacterCode;
+    j["LastCharacterCode"] = mLastCharacterCode;
+    j["CharacterCount"] = mCharacterCount;
+    json glyphs = json::array();
+    for (const Glyph& g : mGlyphs)
+        glyphs.push_back({g.code, g.x0, g.y0, g.x1, g.y1, g.u0, g.v0, g.u1, g.v1, g.advance});
+    j["glyphArray"] = std::move(glyphs);
+    json table = json::array();
+    const size_t count = static_cast<size_t>(mCharacterCount);
+    for (size_t i = 0; i < count; ++i)
+    {
+        json row = json::array();
+        for (size_t k = 0; k < count && i * count + k < mKerning.size(); ++k)
+            row.push_back(mKerning[i * count + k]);
+        table.push_back(std::move(row));
+    }
+    j["kernelTable"] = std::move(table);
+}
+
+void FontInfo::FromJson(const json& j)
+{
+    // Read everything first, so a block that fails half-way leaves the font as it was.
+    auto either = [&j](const char* key, const char* other) -> const json&
+    { return j.contains(key) ? j.at(key) : j.at(other); };
+    const float size = either("FontSize", "Font size").get<float>();
+    const float gap = either("LineGap", "Line Gap").get<float>();
+    const int32_t first = j.at("FirstCharacterCode").get<int32_t>();
+    const int32_t last = j.at("LastCharacterCode").get<int32_t>();
+    const int32_t count = j.at("CharacterCount").get<int32_t>();
+    const json& glyphArray = j.at("glyphArray");
+    const json& kernelTable = j.at("kernelTable");
+    const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+
+    std::vector<Glyph> glyphs(n);
+    std::vector<float> kerning(n * n, 0.0f);
+    for (size_t i = 0; i < n; ++i)
+    {
+        const json& row = glyphArray.at(i);
+        Glyph& g = glyphs[i];
+        g.code = row.at(0).get<int32_t>();
+        float* fields[] = {&g.x0, &g.y0, &g.x1, &g.y1, &g.u0, &g.v0, &g.u1, &g.v1, &g.advance};
+        for (size_t f = 0; f < std::size(fields); ++f)
+            *fields[f] = row.at(f + 1).get<float>();
+        const json& kernRow = kernelTable.at(i);
+        for (size_t k = 0; k < n; ++k)
+            kerning[i * n + k] = kernRow.at(k).get<float>();
+    }
+
+    mFontSize = size;
+    mLineGap = gap;
+    mFirstCharacterCode = first;
+    mLastCharacterCode = last;
+    mCharacterCount = count;
+    mGlyphs = std::move(glyphs);
+    mKerning = std::move(kerning);
+}
+
+// ---- Baking ------------------------------------------------------------------------------------------------
+
+// Places the glyphs of `range` (its packed-character array must hold range->num_chars records) in the
+// 1024 x 1024 atlas and, when `atlas` is given, renders them into a new RGBA image as LoadFont describes.
+// The packed rectangles are filled in either case. Returns 1.
+int PackFontAtlas(const stbtt_fontinfo* font, stbtt_pack_range* range, uint8_t** atlas);
+
+namespace
+{
+constexpr int kAtlas = FontInfo::kAtlasSize;
+constexpr int kPadding = 1;
+
+bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes)
+{
+    std::ifstream file(NativePath(path), std::ios::binary);
+    if (!file)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+} // namespace
+
+int PackFontAtlas(const stbtt_fontinfo* font, stbtt_pack_range* range, uint8_t** atlas)
+{
+    const int count = range->num_chars;
+    std::memset(range->chardata_for_range, 0, sizeof(stbtt_packedchar) * static_cast<size_t>(count));
+
+    // Only a caller that wants the image gets a bitmap to render into; the placement is the same either way.
+    std::unique_ptr<unsigned char[]> coverage;
+    if (atlas)
+        coverage.reset(new unsigned char[static_cast<size_t>(kAtlas) * kAtlas]());
+
+    stbtt_pack_context context;
+    if (!stbtt_PackBegin(&context, coverage.get(), kAtlas, kAtlas, kAtlas, kPadding, nullptr))
+    {
+        KRO_ASSERT(false, "ERROR WHILE LOADING FONT");
+        return 1;
+    }
+    stbtt_PackSetOversampling(&context, 1, 1);
+
+    std::unique_ptr<stbrp_rect[]> rects(new (std::nothrow) stbrp_rect[static_cast<size_t>(count)]());
+    KRO_ASSERT(rects != nullptr, "ERROR WHILE LOADING FONT");
+    if (!rects)
+    {
+        stbtt_PackEnd(&context);
+        return 1;
+    }
+    const int gathered = stbtt_PackFontRangesGatherRects(&context, font, range, 1, rects.get());
+    stbrp_pack_rects(static_cast<stbrp_context*>(context.pack_info), rects.get(), gathered);
+
+    // The atlas coordinates come from the placed rectangles, the way the renderer stores them (padding on
+    // the left and top), so they are known without rendering. Codes the font lacks share its missing glyph.
+    int missing = -1;
+    for (int i = 0; i < gathered; ++i)
+    {
+        const stbrp_rect& r = rects[i];
+        stbtt_packedchar& packed = range->chardata_for_range[i];
+        if (r.was_packed && r.w != 0 && r.h != 0)
+        {
+            packed.x0 = static_cast<unsigned short>(r.x + kPadding);
+            packed.y0 = static_cast<unsigned short>(r.y + kPadding);
+            packed.x1 = static_cast<unsigned short>(r.x + r.w);
+            packed.y1 = static_cast<unsigned short>(r.y + r.h);
+            if (missing < 0 && stbtt_FindGlyphIndex(font, range->first_unicode_codepoint_in_range + i) == 0)
+                missing = i;
+        }
+        else if (missing >= 0)
+        {
+            packed = range->chardata_for_range[missing];
+        }
+    }
+
+    if (atlas)
+    {
+        const int rendered = stbtt_PackFontRangesRenderIntoRects(&context, font, range, 1, rects.get());
+        KRO_ASSERT(rendered != 0, "problem when packing font");
+        auto* rgba = new uint8_t[static_cast<size_t>(kAtlas) * kAtlas * 4];
+        for (size_t p = 0; p < static_cast<size_t>(kAtlas) * kAtlas; ++p)
+            std::memset(rgba + p * 4, coverage[p], 4);
+        *atlas = rgba;
+    }
+    stbtt_PackEnd(&context);
+    return 1;
+}
+
+bool LoadFont(const char* path, float size, FontInfo* info, uint8_t** atlas)
+{
+    KRO_ASSERT(path != nullptr, "No Font file name provided");
+    KRO_ASSERT(info != nullptr, "No Font Info provided when loading the font file");
+    if (!path || !info)
+        return false;
+
+    std::vector<unsigned char> file;
+    stbtt_fontinfo font;
+    const int offset = ReadWholeFile(path, file) && !file.empty() ? stbtt_GetFontOffsetForIndex(file.data(), 0) : -1;
+    if (offset < 0 || !stbtt_InitFont(&font, file.data(), offset))
+    {
+        std::fprintf(stderr, "Font \"%s\" cannot be read as a TrueType font\n", path);
+        return false;
+    }
+
+    constexpr int first = FontInfo::kFirstCode;
+    constexpr int count = FontInfo::kCodeCount;
+    std::vector<stbtt_packedchar> packed(count);
+    stbtt_pack_range range{};
+    range.font_size = size;
+    range.first_unicode_codepoint_in_range = first;
+    range.array_of_unicode_codepoints = nullptr;
+    range.num_chars = count;
+    range.chardata_for_range = packed.data();
+    PackFontAtlas(&font, &range, atlas);
+
+    info->mFontSize = size;
+    info->mFirstCharacterCode = first;
+    info->mLastCharacterCode = first + count;
+    info->mCharacterCount = count;
+    info->mGlyphs.assign(count, Glyph());
+    info->mKerning.assign(static_cast<size_t>(count) * count, 0.0f);
+
+    int ascent = 0, descent = 0, lineGap = 0;
+    stbtt_GetFontVMetrics(&font, &ascent, &descent, &lineGap);
+    const float scale = stbtt_ScaleForPixelHeight(&font, size);
+    info->mLineGap =
+        static_cast<float>(ascent) * scale - static_cast<float>(descent) * scale + static_cast<float>(lineGap) * scale;
+
+    int glyphIndex[count];
+    for (int i = 0; i < count; ++i)
+        glyphIndex[i] = stbtt_FindGlyphIndex(&font, first + i);
+
+    for (int i = 0; i < count; ++i)
+    {
+        const int code = first + i;
+        const int g = glyphIndex[i];
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (!stbtt_GetGlyphBox(&font, g, &x0, &y0, &x1, &y1))
+            x0 = y0 = x1 = y1 = 0;
+        int advance = 0, bearing = 0;
+        stbtt_GetGlyphHMetrics(&font, g, &advance, &bearing);
+        // The space has no outline; its box is made twice its advance wide (in pixels), and that number is
+        // then scaled once more with the rest. Text layouts of the game are tuned to this width.
+        if (code == 32 && x0 == 0 && x1 == 0)
+            x1 = static_cast<int>(2.0f * static_cast<float>(advance) * scale);
+
+        const stbtt_packedchar& p = packed[i];
+        Glyph& glyph = info->mGlyphs[i];
+        glyph.code = code;
+        glyph.x0 = static_cast<float>(x0) * scale;
+        glyph.y0 = static_cast<float>(y0) * scale;
+        glyph.x1 = static_cast<float>(x1) * scale;
+        glyph.y1 = static_cast<float>(y1) * scale;
+        glyph.u0 = static_cast<float>(p.x0) / kAtlas;
+        glyph.v0 = 1.0f - static_cast<float>(p.y1) / kAtlas;
+        glyph.u1 = static_cast<float>(p.x1) / kAtlas;
+        glyph.v1 = 1.0f - static_cast<float>(p.y0) / kAtlas;
+        glyph.advance = static_cast<float>(advance) * scale;
+
+        float* row = &info->mKerning[static_cast<size_t>(i) * count];
+        for (int k = 0; k < count; ++k)
+            row[k] = static_cast<float>(stbtt_GetGlyphKernAdvance(&font, g, glyphIndex[k])) * scale;
+    }
+    return true;
+}
+
+std::string FontAtlasPath(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path + ".png";
+    return path.substr(0, dot) + ".png";
+}
+
+FontInfo* BakeFontFile(const char* path)
+{
+    FontInfo* info = GetInstance<Factory>()->Create<FontInfo>();
+    if (!info)
+        return nullptr;
+    uint8_t* atlas = nullptr;
+    if (!LoadFont(path, FontInfo::kBakeSize, info, &atlas))
+    {
+        delete info;
+        return nullptr;
+    }
+    if (atlas)
+    {
+        int length = 0;
+        unsigned char* png = stbi_write_png_to_mem(atlas, 0, kAtlas, kAtlas, 4, &length);
+        if (png)
+        {
+            if (FILE* out = std::fopen(NativePath(FontAtlasPath(path)).c_str(), "wb"))
+            {
+                std::fwrite(png, 1, static_cast<size_t>(length), out);
+                std::fclose(out);
+            }
+            std::free(png); // the encoder allocates with malloc
+        }
+        delete[] atlas;
+    }
+    return info;
+}
+
+// ---- Text meshes -------------------------------------------------------------------------------------------
+
+void ComputeTextVertices(const char* text, const FontInfo& font, std::vector<Vertex>& vertices, KRVec2& min,
+                         KRVec2& max)
+{
+    constexpr float big = std::numeric_limits<float>::max();
+    min = KRVec2(big, big);
+    max = KRVec2(-big, -big);
+    KRVec2 pen(0.0f, 0.0f);
+    const KRVec4 white(1.0f, 1.0f, 1.0f, 1.0f);
+
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c)
+    {
+        if (*c == '\n')
+        {
+            pen.x = 0.0f;
+            pen.y -= font.mLineGap;
+            continue;
+        }
+        const Glyph* g = font.FindGlyph(*c);
+        if (!g)
+            continue;
+        // Past this point a 16-bit index buffer would wrap and draw garbage; the rest of the text is dropped.
+        if (vertices.size() + 6 > static_cast<size_t>(Model::kMaxIndexedVertices))
+            break;
+
+        const Vertex a{pen + KRVec2(g->x0, g->y1), KRVec2(g->u0, g->v1), white};
+        const Vertex b{pen + KRVec2(g->x0, g->y0), KRVec2(g->u0, g->v0), white};
+        const Vertex cc{pen + KRVec2(g->x1, g->y0), KRVec2(g->u1, g->v0), white};
+        const Vertex d{pen + KRVec2(g->x1, g->y1), KRVec2(g->u1, g->v1), white};
+        vertices.insert(vertices.end(), {a, b, cc, a, cc, d});
+
+        min.x = std::min(min.x, b.mPosition.x);
+        min.y = std::min(min.y, b.mPosition.y);
+        max.x = std::max(max.x, d.mPosition.x);
+        max.y = std::max(max.y, d.mPosition.y);
+
+        pen.x += g->advance;
+        if (c[1] && font.FindGlyph(c[1]))
+            pen.x += font.Kerning(*c, c[1]);
+    }
+}
+
+void ComputeTextMesh(const char* text, TResource<FontInfo>* font, Model* model, KRVec2* min, KRVec2* max)
+{
+    const FontInfo* info = font ? font->GetRawResource() : nullptr;
+    KRO_ASSERT(info != nullptr, "ComputeTextMesh: Invalid KRGfxFont structure");
+    KRO_ASSERT(text != nullptr, "ComputeTextMesh: You must provide a valid text");
+    KRO_ASSERT(model != nullptr, "ComputeTextMesh: You must provide a valid Model class");
+    if (!info || !text || !model)
+        return;
+    KRVec2 localMin, localMax;
+    ComputeTextVertices(text, *info, model->mVertices, min ? *min : localMin, max ? *max : localMax);
+}
+
+} // namespace KRO

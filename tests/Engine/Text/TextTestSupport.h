@@ -1,0 +1,50 @@
+#pragma once
+// Shared pieces of the font and text tests: a private folder per test with a copy of a freely licensed
+// TrueType font (the bake writes its atlas beside the font, so the system copy is never baked in place),
+// and message boxes recorded instead of shown.
+#include "Engine/Platform/KROMessageBox.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace KRO::Test
+{
+
+// Debian's DejaVu Sans (package fonts-dejavu-core).
+inline const char* kSystemTestFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class FontFolderTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kro_text_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        mRoot = pattern;
+        ASSERT_TRUE(std::filesystem::exists(kSystemTestFont)) << "install fonts-dejavu-core";
+        SetMessageBoxRecording(true, BoxAnswer::Ignore);
+        ClearRecordedMessageBoxes();
+    }
+    void TearDown() override
+    {
+        ClearRecordedMessageBoxes();
+        SetMessageBoxRecording(false);
+        std::error_code ignored;
+        std::filesystem::remove_all(mRoot, ignored);
+    }
+
+    // Copies the test font to `relative` inside the folder and returns the full path.
+    std::string CopyFont(const std::string& relative) const
+    {
+        const std::filesystem::path target = std::filesystem::path(mRoot) / relative;
+        std::filesystem::create_directories(target.parent_path());
+        std::filesystem::copy_file(kSystemTestFont, target, std::filesystem::copy_options::overwrite_existing);
+        return target.string();
+    }
+
+    std::string mRoot;
+};
+
+} // namespace KRO::Test
