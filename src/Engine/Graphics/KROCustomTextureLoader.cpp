@@ -3,6 +3,7 @@
 #include "Engine/Animation/spine/Atlas.h"
 #include "Engine/Graphics/KROGfxResources.h"
 #include "Engine/Graphics/KROTexture.h"
+#include "Engine/Resources/KROResourceManager.h"
 
 #include <GL/glew.h>
 
@@ -21,7 +22,9 @@ int GLFilterForPageFilter(int filter)
 
 void CustomTextureLoader::load(AtlasPage& page, const String& path)
 {
-    KRO::Texture* texture = KRO::FindGfxResource<KRO::Texture>(KRO::FileNameOf(path));
+    KRO::TResource<KRO::Texture>* resource =
+        KRO::GetInstance<KRO::ResourceManager>()->GetResource<KRO::Texture>(KRO::FileNameOf(path).c_str());
+    KRO::Texture* texture = resource->GetRawResource();
     if (texture && texture->mTextureId)
     {
         glActiveTexture(GL_TEXTURE0);
@@ -32,7 +35,7 @@ void CustomTextureLoader::load(AtlasPage& page, const String& path)
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
-    page.setRendererObject(texture);
+    page.setRendererObject(resource);
     if (texture)
     {
         page.width = texture->mWidth;

@@ -1,7 +1,7 @@
 #pragma once
 // The page loader our atlases and skeletons hand to the skeleton runtime: each page's renderer object is the
-// engine texture registered under the page image's file name (its folder is ignored), with the page's
-// filters applied.
+// texture resource (TResource<Texture>*) of the page image's file name (its folder is ignored), with the
+// page's filters applied to the texture.
 #include "Engine/Animation/spine/TextureLoader.h"
 
 namespace KRO
@@ -16,7 +16,7 @@ class CustomTextureLoader : public TextureLoader
 {
 public:
     void load(AtlasPage& page, const String& path) override;
-    // Textures belong to the engine's registry; nothing to release.
+    // Textures belong to the resource manager; nothing to release.
     void unload(void* rendererObject) override {}
 };
 

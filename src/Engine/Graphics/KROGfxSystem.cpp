@@ -1,6 +1,10 @@
 #include "Engine/Graphics/KROGfxSystem.h"
 
 #include "Engine/Core/KRODiagnostics.h"
+#include "Engine/Graphics/Components/KROCamera.h"
+#include "Engine/Graphics/Components/KRORenderable.h"
+#include "Engine/Core/KROSingleton.h"
+#include "Engine/Graphics/KROGUI.h"
 #include "Engine/Graphics/KROModel.h"
 #include "Engine/Graphics/KROShader.h"
 #include "Engine/Graphics/KROTexture.h"
@@ -8,9 +12,15 @@
 #include "Engine/Math/KRVec2.h"
 #include "Engine/Math/KRVec4.h"
 #include "Engine/Platform/KROMessageBox.h"
+#include "Engine/Platform/KROWindow.h"
+#include "Engine/Resources/KROResourceManager.h"
+#include "Engine/Scene/KROGameObject.h"
+#include "Engine/Scene/KROTransformComp.h"
 
 #include <GL/glew.h>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace KRO
 {
@@ -23,6 +33,54 @@ namespace
 {
 constexpr int kGLMajor = 3;
 constexpr int kGLMinor = 3;
+
+Graphics* gLiveGraphics = nullptr;
+
+float DepthOf(const Renderable* renderable)
+{
+    return renderable->mTransform ? renderable->mTransform->mWorld.position.z : 0.0f;
+}
+
+bool ByDepth(const Renderable* a, const Renderable* b)
+{
+    return DepthOf(a) < DepthOf(b);
+}
+
+// The list key of an object: its space. An object outside every space would go to the scene's current
+// space; until the scene system exists such objects share the list under no space, which no camera draws.
+Space* SpaceKeyOf(const GameObject* object)
+{
+    return object ? object->mSpace : nullptr;
+}
+
+// A space is the root of its object tree (it has no parent), so the enabled flag of the tree's root is the
+// flag of the object's space.
+bool SpaceEnabled(const GameObject* object)
+{
+    if (!object || !object->mSpace)
+        return false;
+    while (object->mParent)
+        object = object->mParent;
+    return object->mEnabled;
+}
+
+// Removes the first entry equal to `value`; true when there was one.
+bool EraseFirst(std::list<Renderable*>& list, const Renderable* value)
+{
+    auto it = std::find(list.begin(), list.end(), value);
+    if (it == list.end())
+        return false;
+    list.erase(it);
+    return true;
+}
+
+// The window's client size, which every pass covers.
+void ClientSize(int& width, int& height)
+{
+    const Window* window = GetInstance<Window>();
+    width = window->mWidth;
+    height = window->mHeight;
+}
 
 // The extension of a file name, with its dot ("" when there is none).
 std::string ExtensionOf(const std::string& fileName)
@@ -77,8 +135,23 @@ bool InitOpenGL()
     return true;
 }
 
+Graphics::Graphics()
+{
+    gLiveGraphics = this;
+}
+
+Graphics* Graphics::Live()
+{
+    return gLiveGraphics;
+}
+
 Graphics::~Graphics()
 {
+    if (gLiveGraphics == this)
+        gLiveGraphics = nullptr;
+    mCameras.clear();
+    mOpaqueRenderables.clear();
+    mTranslucentRenderables.clear();
     delete gDebugLineModel;
     gDebugLineModel = nullptr;
     gLineProgram = nullptr;
@@ -94,10 +167,19 @@ bool Graphics::Initialize()
         return false;
     }
 
-    Shader* vertex = LoadShader("data/Shaders/VertexTransform.vert");
-    CreateShaderProgram("./data/Shaders/Line.shader", vertex, LoadShader("data/Shaders/Line.frag"));
-    CreateShaderProgram("./data/Shaders/TextureMap.shader", vertex, LoadShader("data/Shaders/TextureMap.frag"));
-    CreateShaderProgram("./data/Shaders/VertexColor.shader", vertex, LoadShader("data/Shaders/VertexColor.frag"));
+    SetUpGui();
+
+    // The built-in programs share one vertex stage; their shader files come through the resource manager.
+    ResourceManager* resources = GetInstance<ResourceManager>();
+    for (const char* path : {"data\\Shaders\\VertexTransform.vert", "data\\Shaders\\Line.frag",
+                             "data\\Shaders\\TextureMap.frag", "data\\Shaders\\VertexColor.frag"})
+        resources->LoadResource(path, true, true);
+    TResource<Shader>* vertex = resources->GetResource<Shader>("VertexTransform.vert");
+    CreateShaderProgram(".\\data\\Shaders\\Line.shader", vertex, resources->GetResource<Shader>("Line.frag"));
+    CreateShaderProgram(".\\data\\Shaders\\TextureMap.shader", vertex,
+                        resources->GetResource<Shader>("TextureMap.frag"));
+    CreateShaderProgram(".\\data\\Shaders\\VertexColor.shader", vertex,
+                        resources->GetResource<Shader>("VertexColor.frag"));
 
     if (!gDebugLineModel)
     {
@@ -112,7 +194,162 @@ bool Graphics::Initialize()
     }
     if (!gLineProgram)
         gLineProgram = FindLineProgram();
+    FeedGuiInput();
     return true;
+}
+
+void Graphics::DrawList(const std::list<Renderable*>& list, const KRMtx44& viewProj, ShaderProgram*& current)
+{
+    for (Renderable* renderable : list)
+    {
+        if (!renderable->mEnabled)
+            continue;
+        ShaderProgram* program = renderable->GetShaderProgram();
+        if (program && program != current)
+        {
+            current = program;
+            glUseProgram(program->mProgramId);
+            program->SetUniform("mtxViewProj", viewProj);
+        }
+        renderable->Render();
+    }
+}
+
+void Graphics::RenderCameras()
+{
+    int w = 0, h = 0;
+    ClientSize(w, h);
+    glScissor(0, 0, w, h);
+    glViewport(0, 0, w, h);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    KRO_CHECK_GL();
+
+    // std::list::sort is a stable merge sort: equal draw orders keep their join order.
+    mCameras.sort([](const Camera* a, const Camera* b) { return a->DrawOrder < b->DrawOrder; });
+    for (Camera* camera : mCameras)
+    {
+        GameObject* owner = camera->mOwner;
+        if (!camera->mEnabled || !owner || !owner->mSpace || !SpaceEnabled(owner) || !camera->mTransform)
+            continue;
+        // Every camera covers the whole window; its stored viewport rectangle is not applied.
+        glViewport(0, 0, w, h);
+        if (camera->ClearViewport)
+        {
+            const KRVec4& c = camera->ViewportColor;
+            glClearColor(c.x, c.y, c.z, c.w);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        glClear(GL_DEPTH_BUFFER_BIT);
+        KRO_CHECK_GL();
+
+        const KRMtx44 viewProj = camera->GetViewProjection();
+        std::list<Renderable*>& opaque = mOpaqueRenderables[owner->mSpace];
+        opaque.sort(ByDepth);
+        ShaderProgram* current = nullptr;
+        DrawList(opaque, viewProj, current);
+        DrawList(mTranslucentRenderables[owner->mSpace], viewProj, current);
+        FlushDebugLines(viewProj);
+    }
+}
+
+void Graphics::RenderEditorView()
+{
+    int w = 0, h = 0;
+    ClientSize(w, h);
+    glScissor(0, 0, w, h);
+    glViewport(0, 0, w, h);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    KRO_CHECK_GL();
+
+    Camera* camera = mEditorCamera ? mEditorCamera->GetComp<Camera>() : nullptr;
+    if (!camera || !camera->mTransform)
+        return;
+    glViewport(0, 0, w, h);
+    if (camera->ClearViewport)
+    {
+        const KRVec4& c = camera->ViewportColor;
+        glClearColor(c.x, c.y, c.z, c.w);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    KRO_CHECK_GL();
+    const KRMtx44 viewProj = camera->GetViewProjection();
+
+    // Every enabled space's opaque renderables, merged by depth. The spaces are taken in the order of the
+    // lists (the scene's own space order is not known here).
+    std::list<Renderable*> merged;
+    for (const auto& [space, list] : mOpaqueRenderables)
+    {
+        if (!space || list.empty() || !SpaceEnabled(list.front()->mOwner))
+            continue;
+        merged.insert(merged.end(), list.begin(), list.end());
+    }
+    merged.sort(ByDepth);
+    ShaderProgram* current = nullptr;
+    DrawList(merged, viewProj, current);
+    DrawList(mTranslucentRenderables[mEditorCamera->mSpace], viewProj, current);
+    FlushDebugLines(viewProj);
+}
+
+void Graphics::AddRenderable(Renderable* renderable)
+{
+    if (!renderable || !renderable->mTransform)
+        return;
+    if (renderable->mbGfxListed)
+    {
+        auto it = mOpaqueRenderables.find(renderable->mGfxSpace);
+        if (it == mOpaqueRenderables.end() || !EraseFirst(it->second, renderable))
+            for (auto& [space, list] : mOpaqueRenderables)
+                if (EraseFirst(list, renderable))
+                    break;
+    }
+    Space* key = SpaceKeyOf(renderable->mOwner);
+    std::list<Renderable*>& list = mOpaqueRenderables[key];
+    const float z = DepthOf(renderable);
+    // Halving search for the first entry at z or deeper: among equal depths the newest goes first.
+    auto at = std::lower_bound(list.begin(), list.end(), z,
+                               [](const Renderable* entry, float depth) { return DepthOf(entry) < depth; });
+    list.insert(at, renderable);
+    renderable->mbGfxListed = true;
+    renderable->mGfxSpace = key;
+}
+
+void Graphics::RemoveRenderable(Renderable* renderable)
+{
+    if (!renderable)
+        return;
+    // The owner may have changed space since it joined, so the space it joined under is tried first and
+    // every list after that; a stale entry would be drawn after the renderable is gone.
+    auto it = mOpaqueRenderables.find(renderable->mGfxSpace);
+    if (it == mOpaqueRenderables.end() || !EraseFirst(it->second, renderable))
+        for (auto& [space, list] : mOpaqueRenderables)
+            if (EraseFirst(list, renderable))
+                break;
+    RemoveTranslucentRenderable(renderable);
+    renderable->mbGfxListed = false;
+    renderable->mGfxSpace = nullptr;
+}
+
+void Graphics::AddTranslucentRenderable(Renderable* renderable)
+{
+    if (!renderable)
+        return;
+    Space* key = SpaceKeyOf(renderable->mOwner);
+    std::list<Renderable*>& list = mTranslucentRenderables[key];
+    list.remove(renderable);
+    list.push_back(renderable);
+    for (auto& [space, opaque] : mOpaqueRenderables)
+        if (EraseFirst(opaque, renderable))
+            break;
+    renderable->mbGfxListed = true;
+    renderable->mGfxSpace = key;
+}
+
+void Graphics::RemoveTranslucentRenderable(Renderable* renderable)
+{
+    for (auto& [space, list] : mTranslucentRenderables)
+        list.remove(renderable);
 }
 
 void Graphics::DrawDebugLine(const KRVec2& a, const KRVec2& b, const KRVec4& color)
@@ -157,12 +394,6 @@ Shader* Graphics::RegisterGfxResource(Shader* shader)
     return shader;
 }
 
-Texture* Graphics::RegisterGfxResource(Texture* texture)
-{
-    RegisterGfxObject("Texture", texture);
-    return texture;
-}
-
 ShaderProgram* Graphics::FindLineProgram()
 {
     return FindGfxResource<ShaderProgram>("Line.shader");
@@ -197,17 +428,19 @@ Shader* Graphics::LoadShader(const char* path)
     return RegisterGfxResource(shader);
 }
 
-ShaderProgram* Graphics::CreateShaderProgram(const char* path, Shader* vertex, Shader* fragment)
+ShaderProgram* Graphics::CreateShaderProgram(const char* path, TResource<Shader>* vertex, TResource<Shader>* fragment)
 {
     auto* program = new ShaderProgram;
     program->mName = FileNameOf(path ? path : "");
-    // Each stage goes to the slot of its own stage, so a descriptor naming a ".frag" as its vertex shader
-    // fills the fragment slot. A stage whose kind was never decided has no slot and is left out.
-    auto place = [program](Shader* shader) {
+    // Each resource goes to the slot of its shader's own stage, so a descriptor naming a ".frag" as its
+    // vertex shader fills the fragment slot. A resource without a loaded shader (a name no file backs) has
+    // no stage to go by and is left out, as is a shader whose stage was never decided.
+    auto place = [program](TResource<Shader>* resource) {
+        const Shader* shader = resource ? resource->GetRawResource() : nullptr;
         if (!shader || (shader->mType != Shader::kVertex && shader->mType != Shader::kFragment))
             return;
         program->DetachShader(shader->mType);
-        program->mShaders[shader->mType] = shader;
+        program->mShaders[shader->mType] = resource;
     };
     place(vertex);
     if (fragment)
@@ -216,14 +449,6 @@ ShaderProgram* Graphics::CreateShaderProgram(const char* path, Shader* vertex, S
         program->LinkProgram();
     }
     return RegisterGfxResource(program);
-}
-
-Texture* Graphics::LoadTexture(const char* path)
-{
-    auto* texture = new Texture;
-    texture->mName = FileNameOf(path ? path : "");
-    texture->Load(path);
-    return RegisterGfxResource(texture);
 }
 
 } // namespace KRO

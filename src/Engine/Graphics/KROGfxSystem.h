@@ -1,7 +1,8 @@
 #pragma once
 // The rendering system: one object (GetInstance<Graphics>) that sets up OpenGL on the window's context, keeps
 // the cameras and the per-space lists of drawables, batches coloured debug lines and builds the GPU objects
-// that come from files (models, shaders, programs, textures), recording them in GfxResourceRegistry.
+// that come from files (models, shaders, programs), recording them in GfxResourceRegistry. The resource
+// importers call its loaders; the built-in programs (debug lines and two more) live only in the registry.
 //
 // There is no depth test: the order of the draws decides what covers what. Per frame: cameras by ascending
 // DrawOrder; per camera the opaque list of its space by ascending world z, then that space's translucent
@@ -10,6 +11,8 @@
 #include "Engine/Graphics/KROGfxResources.h"
 
 #include <cstdint>
+#include <list>
+#include <map>
 
 namespace KRO
 {
@@ -21,17 +24,43 @@ class Model;
 class Shader;
 class ShaderProgram;
 class Texture;
+class Camera;
+class Renderable;
+class GameObject;
+class Space;
+template <typename T> class TResource;
 
 class Graphics : public IBase
 {
     KRO_RTTI(Graphics, IBase)
 public:
+    Graphics();
     // Deletes the debug line batch and forgets the line program; never deletes a camera or renderable.
     ~Graphics() override;
+    // The instance while one exists, else null; never creates one (for destructors running at exit).
+    static Graphics* Live();
 
     // Sets up OpenGL, the GUI, the built-in programs and the debug line batch. False, after the
     // "OpenGL Failed to initialize" box, when no OpenGL 3.3 context is current; start-up then stops.
     virtual bool Initialize();
+
+    // The game pass: the window cleared to (0, 0, 0, 0), then every enabled camera of an enabled space in
+    // DrawOrder (stable), each over the whole window.
+    void RenderCameras();
+    // The pass while paused or in editor mode, through the Camera of mEditorCamera: the opaque renderables of
+    // every enabled space merged by depth, then the editor camera's own space's translucent ones.
+    void RenderEditorView();
+
+    // Puts the renderable into the opaque list of its owner's space before the first entry at the same or a
+    // greater world z, removing an earlier entry first (so it is listed once; among equal depths the newest
+    // draws first). A renderable without a transform is not listed.
+    void AddRenderable(Renderable* renderable);
+    // Takes the renderable out of every list it is in, opaque and translucent; unlisted ones are ignored.
+    void RemoveRenderable(Renderable* renderable);
+    // Moves the renderable from the opaque lists to the end of its space's translucent list.
+    void AddTranslucentRenderable(Renderable* renderable);
+    // Takes the renderable out of the translucent lists only.
+    void RemoveTranslucentRenderable(Renderable* renderable);
 
     // Appends the segment a-b to this frame's batch; ignored once 2,048 segments are batched.
     void DrawDebugLine(const KRVec2& a, const KRVec2& b, const KRVec4& color);
@@ -42,7 +71,6 @@ public:
     ShaderProgram* RegisterGfxResource(ShaderProgram* program);
     Model* RegisterGfxResource(Model* model);
     Shader* RegisterGfxResource(Shader* shader);
-    Texture* RegisterGfxResource(Texture* texture);
     // "ShaderProgram" / "Line.shader" from the registry, or null.
     ShaderProgram* FindLineProgram();
 
@@ -51,14 +79,25 @@ public:
     // A vertex stage, or a fragment stage for the exact extension ".frag", read, compiled and registered;
     // null for a null path.
     Shader* LoadShader(const char* path);
-    // A program named after `path` holding the given stages (each in the slot of its own stage), linked
-    // when a fragment stage is given, and registered. A null stage, or one never given a stage, is skipped.
-    ShaderProgram* CreateShaderProgram(const char* path, Shader* vertex, Shader* fragment);
-    // A texture named after the file, decoded, uploaded and registered.
-    Texture* LoadTexture(const char* path);
+    // A program named after `path` holding the given shader resources (each in the slot of its shader's own
+    // stage), linked when a fragment resource is given, and registered. A resource holding no shader, or a
+    // shader whose stage was never decided, takes no slot.
+    ShaderProgram* CreateShaderProgram(const char* path, TResource<Shader>* vertex, TResource<Shader>* fragment);
 
+    // The hidden editor camera object, set by the scene start; null until then.
+    GameObject* mEditorCamera = nullptr;
+    // Every camera that joined, in join order between sorts.
+    std::list<Camera*> mCameras;
+    // Per space: the renderables drawn first, kept in ascending world depth, and those drawn after them in
+    // insertion order. The lists never own their entries.
+    std::map<Space*, std::list<Renderable*>> mOpaqueRenderables;
+    std::map<Space*, std::list<Renderable*>> mTranslucentRenderables;
     // The vertical-sync state last applied.
     bool mVsync = true;
+
+private:
+    // Draws one camera's lists through viewProj (the shared part of both passes).
+    void DrawList(const std::list<Renderable*>& list, const KRMtx44& viewProj, ShaderProgram*& current);
 };
 
 // Loads the GL entry points on the current context, checks for OpenGL 3.3 and sets the default state

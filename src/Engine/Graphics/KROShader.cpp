@@ -5,6 +5,7 @@
 #include "Engine/Math/KRVec2.h"
 #include "Engine/Math/KRVec4.h"
 #include "Engine/Platform/KROMessageBox.h"
+#include "Engine/Resources/KROResource.h"
 
 #include <GL/glew.h>
 #include <cstdio>
@@ -61,16 +62,18 @@ void ShaderProgram::DetachShader(int32_t slot)
     {
         if (slot != i && slot != 2)
             continue;
-        if (mShaders[i] && mShaders[i]->mShaderId)
-            glDetachShader(mProgramId, mShaders[i]->mShaderId);
+        const Shader* shader = mShaders[i] ? mShaders[i]->GetRawResource() : nullptr;
+        if (shader && shader->mShaderId)
+            glDetachShader(mProgramId, shader->mShaderId);
     }
 }
 
 void ShaderProgram::LinkProgram()
 {
     std::vector<GLuint> attached;
-    for (Shader* shader : mShaders)
+    for (TResource<Shader>* resource : mShaders)
     {
+        const Shader* shader = resource ? resource->GetRawResource() : nullptr;
         if (shader && shader->mShaderId)
         {
             glAttachShader(mProgramId, shader->mShaderId);

@@ -12,6 +12,7 @@ namespace KRO
 struct KRVec2;
 struct KRVec4;
 struct KRMtx44;
+template <typename T> class TResource;
 
 class Shader : public IBase
 {
@@ -38,11 +39,11 @@ class ShaderProgram : public IBase
     KRO_RTTI(ShaderProgram, IBase)
 public:
     // Creates the GL program object; both slots empty. The destructor deletes nothing: the program lives
-    // with the process and the shaders belong to their own owners.
+    // with the process and the shaders belong to their resources.
     ShaderProgram();
 
     // Detaches the shader of slot 0 (vertex) or 1 (fragment) from the program; 2 detaches both.
-    // Empty slots are skipped.
+    // Empty slots, and resources holding no shader, are skipped.
     void DetachShader(int32_t slot);
     // Attaches the shaders of the filled slots, links, reports a failure in a "Shader Linking Error" box,
     // then detaches them again (the program keeps its linked code).
@@ -57,8 +58,8 @@ public:
     void SetUniform(const char* name, int value);
 
     uint32_t mProgramId = 0;
-    // Indexed by the shader's own stage (vertex, fragment); not owned.
-    Shader* mShaders[2] = {nullptr, nullptr};
+    // The shader resources attached, indexed by the shader's own stage (vertex, fragment); not owned.
+    TResource<Shader>* mShaders[2] = {nullptr, nullptr};
 };
 
 } // namespace KRO

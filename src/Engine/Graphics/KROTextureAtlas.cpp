@@ -3,6 +3,7 @@
 #include "Engine/Animation/spine/Atlas.h"
 #include "Engine/Graphics/KROCustomTextureLoader.h"
 #include "Engine/Graphics/KROTexture.h"
+#include "Engine/Resources/KROResource.h"
 
 namespace KRO
 {
@@ -51,12 +52,12 @@ KRVec2 TextureAtlas::GetRegionSize(const std::string& name) const
     return KRVec2(0.0f, 0.0f);
 }
 
-Texture* TextureAtlas::FindRegionTexture(const std::string& name) const
+TResource<Texture>* TextureAtlas::FindRegionTexture(const std::string& name) const
 {
     const spine::AtlasRegion* region = FindRegion(name);
     if (!region || !region->page)
         return nullptr;
-    return static_cast<Texture*>(region->page->getRendererObject());
+    return static_cast<TResource<Texture>*>(region->page->getRendererObject());
 }
 
 } // namespace KRO

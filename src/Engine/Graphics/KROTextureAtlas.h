@@ -19,12 +19,13 @@ namespace KRO
 {
 
 class Texture;
+template <typename T> class TResource;
 
 class TextureAtlas : public IBase
 {
     KRO_RTTI(TextureAtlas, IBase)
 public:
-    // Makes the page loader and reads the atlas; each page gets the registered texture of its image name.
+    // Makes the page loader and reads the atlas; each page gets the texture resource of its image name.
     void Load(const char* path);
 
     // First corner (u, 1 - v) and second corner (u2, 1 - v2) of the region: its top-left and bottom-right in
@@ -34,9 +35,9 @@ public:
     std::vector<std::string> GetRegionNames() const;
     // The untrimmed pixel size of the region.
     KRVec2 GetRegionSize(const std::string& name) const;
-    // The texture of the page holding the region; null when the atlas has no region of that name (exact,
-    // case-sensitive match) or the page has no texture.
-    Texture* FindRegionTexture(const std::string& name) const;
+    // The texture resource of the page holding the region; null when the atlas has no region of that name
+    // (exact, case-sensitive match).
+    TResource<Texture>* FindRegionTexture(const std::string& name) const;
 
     // The first region named exactly `name`, or null.
     spine::AtlasRegion* FindRegion(const std::string& name) const;

@@ -23,7 +23,7 @@ int ToByte(float v)
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-GLTestContext* Create()
+GLTestContext* Create(int width, int height)
 {
     // A test killed by ctest's timeout must not hang in SDL's signal handling.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -40,7 +40,7 @@ GLTestContext* Create()
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
     SDL_Window* window = SDL_CreateWindow("Fraygrove GL test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          GLTestContext::kWidth, GLTestContext::kHeight,
+                                          width, height,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window)
     {
@@ -68,17 +68,19 @@ GLTestContext* Create()
     }
 
     auto* gl = new GLTestContext;
+    gl->mWidth = width;
+    gl->mHeight = height;
     gl->mWindow = window;
     gl->mContext = context;
     glGenFramebuffers(1, &gl->mFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, gl->mFramebuffer);
     glGenRenderbuffers(1, &gl->mColorBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, gl->mColorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLTestContext::kWidth, GLTestContext::kHeight);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, gl->mColorBuffer);
     glGenRenderbuffers(1, &gl->mDepthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, gl->mDepthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, GLTestContext::kWidth, GLTestContext::kHeight);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gl->mDepthBuffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     {
@@ -94,10 +96,10 @@ Rgba ToRgba8(float r, float g, float b, float a)
     return {ToByte(r), ToByte(g), ToByte(b), ToByte(a)};
 }
 
-GLTestContext* GLTestContext::Get()
+GLTestContext* GLTestContext::Get(int width, int height)
 {
     // Lives until the process ends: GL objects made by one test may be used by the next.
-    static GLTestContext* context = Create();
+    static GLTestContext* context = Create(width, height);
     return context;
 }
 
@@ -112,10 +114,21 @@ void GLTestContext::Bind()
     glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
 }
 
+void GLTestContext::BindWindow()
+{
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(mWindow), static_cast<SDL_GLContext>(mContext));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLTestContext::Swap()
+{
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(mWindow));
+}
+
 void GLTestContext::ResetState()
 {
-    glViewport(0, 0, kWidth, kHeight);
-    glScissor(0, 0, kWidth, kHeight);
+    glViewport(0, 0, mWidth, mHeight);
+    glScissor(0, 0, mWidth, mHeight);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -143,10 +156,10 @@ Rgba GLTestContext::ReadPixel(int x, int y) const
 
 std::vector<uint8_t> GLTestContext::ReadAll() const
 {
-    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+    std::vector<uint8_t> pixels(static_cast<size_t>(mWidth) * mHeight * 4);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, mWidth, mHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
 }
 
@@ -155,9 +168,9 @@ bool GLTestContext::SavePng(const std::string& path) const
     std::vector<uint8_t> pixels = ReadAll();
     // Framebuffer rows come bottom first; the file wants the top row first. The stride trick writes the
     // rows in reverse without touching stb's global flip flag.
-    const int stride = kWidth * 4;
-    const uint8_t* lastRow = pixels.data() + static_cast<size_t>(stride) * (kHeight - 1);
-    return stbi_write_png(path.c_str(), kWidth, kHeight, 4, lastRow, -stride) != 0;
+    const int stride = mWidth * 4;
+    const uint8_t* lastRow = pixels.data() + static_cast<size_t>(stride) * (mHeight - 1);
+    return stbi_write_png(path.c_str(), mWidth, mHeight, 4, lastRow, -stride) != 0;
 }
 
 std::string GLTestContext::ArtifactDir()
@@ -166,13 +179,4 @@ std::string GLTestContext::ArtifactDir()
     std::filesystem::create_directories(KRO_ARTIFACT_DIR, ignored);
     return KRO_ARTIFACT_DIR;
 }
-
-void GLTest::SetUp()
-{
-    mGL = GLTestContext::Get();
-    ASSERT_NE(mGL, nullptr) << "pixel tests need a display with OpenGL 3.3 core: " << GLTestContext::Error();
-    mGL->Bind();
-    mGL->ResetState();
-}
-
 } // namespace KRO::Test

@@ -34,6 +34,7 @@ TEST_F(GfxResourceTest, InitializeBuildsTheThreeBuiltInProgramsAndTheLineBatch)
         EXPECT_EQ(linked, GL_TRUE) << name;
         ASSERT_NE(program->mShaders[0], nullptr);
         EXPECT_EQ(program->mShaders[0]->mName, "VertexTransform.vert") << name;
+        EXPECT_EQ(program->mShaders[0], GetResource<Shader>("VertexTransform.vert")) << name;
     }
     EXPECT_EQ(gLineProgram, FindGfxResource<ShaderProgram>("Line.shader"));
     ASSERT_NE(gDebugLineModel, nullptr);
@@ -89,8 +90,8 @@ TEST_F(GfxResourceTest, ACompileErrorShowsTheLogUnderThePathAndTheLinkFailsVisib
     EXPECT_FALSE(RecordedMessageBoxes()[0].mText.empty());
     EXPECT_NE(shader->mShaderId, 0u);
 
-    ShaderProgram* program =
-        mGfx->CreateShaderProgram("Broken.shader", FindGfxResource<Shader>("VertexTransform.vert"), shader);
+    ShaderProgram* program = mGfx->CreateShaderProgram("Broken.shader", GetResource<Shader>("VertexTransform.vert"),
+                                                       ProvideResource<Shader>("Broken.frag", shader, bad));
     ASSERT_EQ(RecordedMessageBoxes().size(), 2u);
     EXPECT_EQ(RecordedMessageBoxes()[1].mCaption, "Shader Linking Error");
     // Still made and registered: drawing with it shows nothing but does not stop the game.
@@ -111,22 +112,24 @@ TEST_F(GfxResourceTest, AMissingSourceFileCompilesNothingAndSurfacesAtLink)
     EXPECT_TRUE(missing->mSource.empty());
     EXPECT_EQ(missing->mFilePath, "data/Shaders/NoSuchFile.frag");
     EXPECT_TRUE(RecordedMessageBoxes().empty());
-    mGfx->CreateShaderProgram("Missing.shader", FindGfxResource<Shader>("VertexTransform.vert"), missing);
+    mGfx->CreateShaderProgram("Missing.shader", GetResource<Shader>("VertexTransform.vert"),
+                              ProvideResource<Shader>("NoSuchFile.frag", missing, "data/Shaders/NoSuchFile.frag"));
     ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
     EXPECT_EQ(RecordedMessageBoxes()[0].mCaption, "Shader Linking Error");
 }
 
 TEST_F(GfxResourceTest, StagesGoToTheSlotOfTheirOwnKind)
 {
-    Shader* vertex = FindGfxResource<Shader>("VertexTransform.vert");
-    Shader* line = FindGfxResource<Shader>("Line.frag");
-    Shader* color = FindGfxResource<Shader>("VertexColor.frag");
+    TResource<Shader>* vertex = GetResource<Shader>("VertexTransform.vert");
+    TResource<Shader>* line = GetResource<Shader>("Line.frag");
+    TResource<Shader>* color = GetResource<Shader>("VertexColor.frag");
 
     // A descriptor whose vertex entry names a fragment file: that file takes the fragment slot, the real
     // fragment entry then replaces it, and the program has no vertex stage.
     ShaderProgram* swapped = mGfx->CreateShaderProgram("Swapped.shader", line, color);
     EXPECT_EQ(swapped->mShaders[Shader::kVertex], nullptr);
     EXPECT_EQ(swapped->mShaders[Shader::kFragment], color);
+    EXPECT_EQ(swapped->mName, "Swapped.shader");
 
     // Without a fragment stage nothing is linked.
     ShaderProgram* vertexOnly = mGfx->CreateShaderProgram("VertexOnly.shader", vertex, nullptr);
@@ -135,11 +138,15 @@ TEST_F(GfxResourceTest, StagesGoToTheSlotOfTheirOwnKind)
     glGetProgramiv(vertexOnly->mProgramId, GL_LINK_STATUS, &linked);
     EXPECT_EQ(linked, GL_FALSE);
 
-    // A stage whose kind was never decided has no slot; nothing is read through it.
-    Shader undecided;
-    ShaderProgram* skipped = mGfx->CreateShaderProgram("Undecided.shader", &undecided, color);
+    // A resource no file backs holds no shader, and a shader whose kind was never decided has no slot:
+    // neither is read through nor placed.
+    TResource<Shader>* unknown = GetResource<Shader>("NeverRegistered.vert");
+    ASSERT_EQ(unknown->GetRawResource(), nullptr);
+    ShaderProgram* skipped = mGfx->CreateShaderProgram("Unknown.shader", unknown, color);
     EXPECT_EQ(skipped->mShaders[Shader::kVertex], nullptr);
     EXPECT_EQ(skipped->mShaders[Shader::kFragment], color);
+    TResource<Shader>* undecided = ProvideResource<Shader>("Undecided.vert", new Shader, "Undecided.vert");
+    EXPECT_EQ(mGfx->CreateShaderProgram("Undecided.shader", undecided, color)->mShaders[Shader::kVertex], nullptr);
 
     // Linked programs keep no shader attached.
     GLint attached = -1;
@@ -220,9 +227,9 @@ std::vector<uint8_t> ReadTexture(const Texture& texture)
 TEST_F(GfxResourceTest, ATextureUploadsItsPixelsAndKeepsThem)
 {
     std::string path = WriteTempPng("tex/one.png", 1, 1, 4, {12, 34, 56, 78});
-    Texture* texture = mGfx->LoadTexture(path.c_str());
-    EXPECT_EQ(texture->mName, "one.png");
-    EXPECT_EQ(FindGfxResource<Texture>("one.png"), texture);
+    Texture texture0;
+    Texture* texture = &texture0;
+    texture->Load(path.c_str());
     ASSERT_NE(texture->mTextureId, 0u);
     ASSERT_NE(texture->mPixels, nullptr);
     EXPECT_EQ(ReadTexture(*texture), (std::vector<uint8_t>{12, 34, 56, 78}));

@@ -1,19 +1,116 @@
 #pragma once
-// Shared set-up of the graphics pixel tests: the GL test context with a freshly initialised Graphics
-// system per test (message boxes recorded, never shown), and small drawing helpers.
-#include "GLTestContext.h"
+// Shared set-up of the graphics pixel tests: the GL test context with a freshly initialised Graphics system
+// per test (message boxes recorded, never shown), and small scene builders.
+#include "GLTest.h"
 
 #include "Engine/Core/KROSingleton.h"
+#include "Engine/Graphics/Components/KROCamera.h"
+#include "Engine/Graphics/Components/KRORenderable.h"
 #include "Engine/Graphics/KROGfxSystem.h"
+#include "Engine/Graphics/KROModel.h"
 #include "Engine/Graphics/KROShader.h"
+#include "Engine/Graphics/KROTexture.h"
 #include "Engine/Math/KRMtx44.h"
+#include "Engine/Math/KRVec3.h"
 #include "Engine/Math/KRVec4.h"
+#include "Engine/Platform/KROFRC.h"
 #include "Engine/Platform/KROMessageBox.h"
+#include "Engine/Platform/KROWindow.h"
+#include "Engine/Resources/KROResourceManager.h"
+#include "Engine/Scene/KROGameObject.h"
+#include "Engine/Scene/KROTransformComp.h"
 
 #include <GL/glew.h>
+#include <string>
+#include <vector>
 
 namespace KRO::Test
 {
+
+// Stands in for a scene space until the engine has them: the root of an object tree whose space pointer is
+// the root itself. The passes use a space only as a list key and read the enabled flag of the tree's root.
+inline GameObject* MakeSpace(const char* name = "Space")
+{
+    auto* space = new GameObject;
+    space->mName = name;
+    space->mSpace = reinterpret_cast<Space*>(space);
+    return space;
+}
+
+inline TransformComp* AddTransform(GameObject* object, const KRVec3& position, const KRVec2& scale)
+{
+    auto* transform = object->AddComp<TransformComp>();
+    transform->mLocal.position = position;
+    transform->mLocal.scale = scale;
+    return transform;
+}
+
+// A camera of ViewRectangle `view` at `position` in `space`, started.
+inline Camera* AddCamera(GameObject* space, const KRVec2& view, const KRVec3& position, int32_t drawOrder,
+                         const KRVec4& clearColor, bool clear = true)
+{
+    auto* object = new GameObject;
+    object->mName = "Camera";
+    space->AddChild(object);
+    AddTransform(object, position, KRVec2(1, 1));
+    auto* camera = object->AddComp<Camera>();
+    camera->ViewRectangle = view;
+    camera->DrawOrder = drawOrder;
+    camera->ViewportColor = clearColor;
+    camera->ClearViewport = clear;
+    object->Initialize();
+    object->LateInitialize();
+    return camera;
+}
+
+// The usual test camera: one world unit per pixel, centred on the origin.
+inline Camera* AddPixelCamera(GameObject* space, int32_t drawOrder = 0, const KRVec4& clearColor = KRVec4(0, 0, 0, 1),
+                              bool clear = true)
+{
+    return AddCamera(space, KRVec2(static_cast<float>(GLTestContext::kWidth), static_cast<float>(GLTestContext::kHeight)),
+                     KRVec3(0, 0, 20), drawOrder, clearColor, clear);
+}
+
+// Puts `object` into the resource manager as `name` from `path`, the way the importer of its file would.
+template <typename T> TResource<T>* ProvideResource(const std::string& name, T* object, const std::string& path)
+{
+    TResource<T>* resource = GetInstance<ResourceManager>()->GetResource<T>(name.c_str());
+    if (object)
+        object->mName = name;
+    resource->SetRawResource(object, true);
+    resource->mFilePath.SetPath(path.c_str());
+    return resource;
+}
+
+template <typename T> TResource<T>* GetResource(const std::string& name)
+{
+    return GetInstance<ResourceManager>()->GetResource<T>(name.c_str());
+}
+
+// A textured quad sprite of `size` world units at `position`, started (it joins the opaque list).
+inline Renderable* AddSprite(GameObject* space, Texture* texture, const KRVec3& position, const KRVec2& size,
+                             int32_t blendMode = Renderable::kAlphaBlending)
+{
+    auto* object = new GameObject;
+    object->mName = "Sprite";
+    space->AddChild(object);
+    AddTransform(object, position, size);
+    auto* sprite = object->AddComp<Renderable>();
+    sprite->mModel = GetResource<Model>("Quad.model");
+    sprite->mShaderProgram = GetResource<ShaderProgram>("TextureMap.shader");
+    sprite->mTexture = texture ? GetResource<Texture>(texture->mName) : nullptr;
+    sprite->mBlendMode = blendMode;
+    object->Initialize();
+    object->LateInitialize();
+    return sprite;
+}
+
+// Screen pixel -> world point for AddPixelCamera (pixel centres).
+inline KRVec3 PixelToWorld(int x, int y, float z)
+{
+    return KRVec3(static_cast<float>(x) + 0.5f - GLTestContext::kWidth / 2.0f,
+                  static_cast<float>(y) + 0.5f - GLTestContext::kHeight / 2.0f, z);
+}
 
 class GfxTest : public GLTest
 {
@@ -25,16 +122,45 @@ protected:
             return;
         SetMessageBoxRecording(true);
         ClearRecordedMessageBoxes();
+        // The passes cover the window's client area, which here is the test framebuffer.
+        Window* window = GetInstance<Window>();
+        window->mWidth = mGL->mWidth;
+        window->mHeight = mGL->mHeight;
+        GetInstance<FRC>()->mDt = 1.0 / 60.0;
         mGfx = GetInstance<Graphics>();
+        // The shader files the graphics system starts with, as their importer would load them.
+        for (const char* name : {"VertexTransform.vert", "Line.frag", "TextureMap.frag", "VertexColor.frag"})
+        {
+            const std::string path = std::string("data/Shaders/") + name;
+            ProvideResource<Shader>(name, mGfx->LoadShader(path.c_str()), path);
+        }
         ASSERT_TRUE(mGfx->Initialize());
         ASSERT_NE(gLineProgram, nullptr);
+        mQuad = mGfx->LoadModel("data/Models/Quad.model");
+        ProvideResource<Model>("Quad.model", mQuad, "data/Models/Quad.model");
+        ProvideResource<ShaderProgram>("TextureMap.shader", FindGfxResource<ShaderProgram>("TextureMap.shader"),
+                                       "data/Shaders/TextureMap.shader");
         ClearRecordedMessageBoxes();
     }
     void TearDown() override
     {
+        for (GameObject* space : mSpaces)
+            delete space;
         DeleteAllSingletons();
         SetMessageBoxRecording(false);
     }
+
+    // A space owned by the test.
+    GameObject* NewSpace(const char* name = "Space")
+    {
+        mSpaces.push_back(MakeSpace(name));
+        return mSpaces.back();
+    }
+
+    // A texture decoded and uploaded from `path`, provided as a resource under its file name.
+    Texture* LoadTexture(const std::string& path);
+    // A w x h texture of one colour (bytes), provided under `name`.
+    Texture* SolidTexture(const std::string& name, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int w = 4, int h = 4);
 
     // Makes `program` current with an identity view-projection and the given model matrix, so the unit quad
     // covers clip space x and y from -0.5 to 0.5 times the scale.
@@ -47,6 +173,8 @@ protected:
     }
 
     Graphics* mGfx = nullptr;
+    Model* mQuad = nullptr;
+    std::vector<GameObject*> mSpaces;
 };
 
 } // namespace KRO::Test
