@@ -1,0 +1,217 @@
+#include "Engine/Audio/KROAudioComp.h"
+
+#include "Engine/Audio/KROAudio.h"
+#include "Engine/Audio/KROAudioEvents.h"
+#include "Engine/Audio/KROSound.h"
+#include "Engine/Core/KROSingleton.h"
+#include "Engine/Platform/Audio/KROAudioRuntime.h"
+#include "Engine/Platform/KROFilePath.h"
+#include "Engine/Resources/KROResourceManager.h"
+#include "Engine/Scene/KROGameObject.h"
+
+#include <imgui.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace KRO
+{
+
+namespace
+{
+// The event system while it exists; the shutdown paths must not bring a deleted one back.
+EventSystem* LiveEvents()
+{
+    auto& registry = SingletonRegistry();
+    auto it = registry.find(EventSystem::GetStaticType());
+    return it == registry.end() ? nullptr : static_cast<EventSystem*>(it->second);
+}
+
+bool IsPlaying(FMOD::Channel* channel)
+{
+    bool playing = false;
+    if (channel)
+        channel->isPlaying(&playing);
+    return playing;
+}
+
+// The inspector's "Audio type" choice is one value for every audio panel, taken from the first one shown.
+int gAudioTypeSelection = 0;
+bool gAudioTypeTaken = false;
+} // namespace
+
+AudioComp::~AudioComp()
+{
+    AudioComp::OnDestroy();
+    AudioComp::Shutdown();
+}
+
+void AudioComp::FromJson(const json& j)
+{
+    if (!j.is_object())
+        return;
+    if (auto it = j.find("GroupID"); it != j.end())
+        mGroupID = it->get<uint32_t>();
+    if (auto it = j.find("Looping"); it != j.end())
+        mbLooping = it->get<bool>();
+    if (auto it = j.find("Paused"); it != j.end())
+        mbPaused = it->get<bool>();
+    if (auto it = j.find("LoopCount"); it != j.end())
+        mLoopCount = it->get<int32_t>();
+    // "SoundFile" is ignored: the sound is chosen by the events and the editor.
+}
+
+void AudioComp::ToJson(json& j) const
+{
+    j["GroupID"] = mGroupID;
+    j["Looping"] = mbLooping;
+    j["Paused"] = mbPaused;
+    j["LoopCount"] = mLoopCount;
+}
+
+void AudioComp::Initialize()
+{
+    GetInstance<Audio>()->AddComp(this);
+}
+
+void AudioComp::Shutdown()
+{
+    if (Audio* audio = Audio::Live())
+        audio->RemoveComp(this);
+}
+
+void AudioComp::OnCreate()
+{
+    if (!mOwner || mbSubscribed)
+        return;
+    EventSystem* events = GetInstance<EventSystem>();
+    events->Subscribe(mOwner, this, &AudioComp::OnSFX);
+    events->Subscribe(mOwner, this, &AudioComp::OnMusic);
+    mbSubscribed = true;
+    mSubscribedUnder = mOwner;
+}
+
+void AudioComp::OnDestroy()
+{
+    if (mbSubscribed)
+    {
+        if (EventSystem* events = LiveEvents())
+        {
+            events->Unsubscribe(mSubscribedUnder, this, &AudioComp::OnSFX);
+            events->Unsubscribe(mSubscribedUnder, this, &AudioComp::OnMusic);
+        }
+        mbSubscribed = false;
+        mSubscribedUnder = nullptr;
+    }
+    StopChannel();
+}
+
+void AudioComp::StopChannel()
+{
+    if (IsPlaying(mChannel))
+        mChannel->stop();
+}
+
+void AudioComp::Play(Sound* sound)
+{
+    Audio* audio = GetInstance<Audio>();
+    FMOD::Channel* channel = nullptr;
+    if (audio->mSystem && sound && sound->mSound)
+    {
+        audio->mSystem->playSound(sound->mSound, nullptr, true, &channel);
+        if (channel)
+            channel->setPaused(true);
+    }
+    // The channel held before plays on, untracked.
+    mChannel = channel;
+    if (!channel)
+        return;
+    channel->setLoopCount(mLoopCount);
+    mVolume = audio->ChannelVolume(static_cast<int>(mGroupID));
+    channel->setVolume(mVolume);
+    channel->setPaused(false);
+}
+
+bool AudioComp::OnSFX(SFXEvent* event)
+{
+    if (!event)
+        return false;
+    mGroupID = 1;
+    mSound = GetInstance<ResourceManager>()->GetResource<Sound>(event->mSoundName.c_str());
+    Play(mSound->GetRawResource());
+    mLoopCount = 0;
+    return false;
+}
+
+bool AudioComp::OnMusic(MusicEvent* event)
+{
+    if (!event)
+        return false;
+    mGroupID = 0;
+    mSound = GetInstance<ResourceManager>()->GetResource<Sound>(event->mSoundName.c_str());
+    Play(mSound->GetRawResource());
+    mLoopCount = -1;
+    return false;
+}
+
+bool AudioComp::Edit()
+{
+    if (mSound)
+        ImGui::Text("Current Sound: %s", mSound->mFilePath.mName.c_str());
+    ImGui::InputInt("Loop Count: %s", &mLoopCount, 1, 100);
+    ImGui::Text("Loop Count: %d", mLoopCount);
+    ImGui::Checkbox("Loop", &mbLooping);
+    ImGui::Checkbox("Pause", &mbPaused);
+
+    if (!gAudioTypeTaken)
+    {
+        gAudioTypeSelection = static_cast<int>(mGroupID);
+        gAudioTypeTaken = true;
+    }
+    const char* types[] = {"Music", "SFX"};
+    ImGui::ListBox("Audio type", &gAudioTypeSelection, types, 2);
+    mGroupID = static_cast<uint32_t>(gAudioTypeSelection);
+
+    const bool music = gAudioTypeSelection == 0;
+    if (gAudioTypeSelection == 0 || gAudioTypeSelection == 1)
+    {
+        if (ImGui::TreeNode(music ? "Select Music" : "Select SFX"))
+        {
+            std::vector<std::string> entries;
+            ListFolder(music ? "data\\Music\\" : "data\\SFX\\", entries, nullptr);
+            for (const std::string& entry : entries)
+            {
+                FilePath file;
+                file.SetPath(entry.c_str());
+                const std::string fileName = file.mName + file.mExtension;
+                if (fileName.find("wav") == std::string::npos && fileName.find("mp3") == std::string::npos &&
+                    fileName.find("mp4") == std::string::npos)
+                    continue;
+                if (!ImGui::Selectable(fileName.c_str()))
+                    continue;
+                StopChannel();
+                mSound = GetInstance<ResourceManager>()->GetResource<Sound>(fileName.c_str());
+                mSound->mName = fileName;
+                if (music)
+                {
+                    mGroupID = 0;
+                    mLoopCount = -1;
+                }
+                else
+                {
+                    mGroupID = 1;
+                    mLoopCount = 0;
+                    mbLooping = false;
+                    if (IsPlaying(mChannel))
+                        mChannel->setLoopCount(0);
+                }
+            }
+            ImGui::TreePop();
+        }
+    }
+    if (ImGui::Selectable("Play") && mSound)
+        Play(mSound->GetRawResource());
+    return false;
+}
+
+} // namespace KRO

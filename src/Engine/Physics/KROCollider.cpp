@@ -1,0 +1,180 @@
+#include "Engine/Physics/KROCollider.h"
+
+#include "Engine/Core/KROSingleton.h"
+#include "Engine/Graphics/KROGfxSystem.h"
+#include "Engine/Math/KRScalar.h"
+#include "Engine/Math/KRVec4.h"
+#include "Engine/Physics/KROCollisionSystem.h"
+#include "Engine/Physics/KROPhysicsJson.h"
+#include "Engine/Physics/KRORigidBody.h"
+#include "Engine/Scene/KROGameObject.h"
+#include "Engine/Scene/KROSpace.h"
+
+#include <imgui.h>
+#include <nlohmann/json.hpp>
+
+namespace KRO
+{
+
+namespace
+{
+// The editor's shape list and the codes its entries stand for.
+const char* const kShapeNames[] = {"POINT", "AABB", "CIRCLE", "OBB", "LINELIST"};
+const int32_t kShapeCodes[] = {kShapePoint, kShapeAABB, kShapeCircle, kShapeOBB, kShapeLineList};
+} // namespace
+
+Collider::~Collider()
+{
+    if (CollisionSystem* system = CollisionSystem::Live())
+        system->RemoveCollider(this, SpaceName() ? *SpaceName() : std::string());
+}
+
+const std::string* Collider::SpaceName() const
+{
+    if (!mOwner || !mOwner->mSpace)
+        return nullptr;
+    return &mOwner->mSpace->mName;
+}
+
+void Collider::Initialize()
+{
+    // Outside a space there is nothing to collide with.
+    if (const std::string* space = SpaceName())
+        GetInstance<CollisionSystem>()->AddCollider(this, *space);
+}
+
+void Collider::Shutdown()
+{
+    if (CollisionSystem* system = CollisionSystem::Live())
+        system->RemoveCollider(this, SpaceName() ? *SpaceName() : std::string());
+}
+
+void Collider::LateInitialize()
+{
+    if (!mOwner)
+        return;
+    if (RigidBody* body = mOwner->GetComp<RigidBody>())
+        mRigidBody = body;
+    if (TransformComp* transform = mOwner->GetComp<TransformComp>())
+        mParentTransform = transform;
+}
+
+void Collider::Update()
+{
+    UpdateWorld();
+}
+
+void Collider::SetStatic(bool isStatic)
+{
+    if (isStatic == mbStatic)
+        return;
+    CollisionSystem* system = CollisionSystem::Live();
+    const bool filed = system && system->IsFiled(this);
+    if (filed)
+        system->RemoveCollider(this, SpaceName() ? *SpaceName() : std::string());
+    mbStatic = isStatic;
+    if (filed && SpaceName())
+        system->AddCollider(this, *SpaceName());
+}
+
+void Collider::DebugBoxCorners(KRVec2 corners[4]) const
+{
+    const float x = mWorld.position.x, y = mWorld.position.y;
+    const float hw = mWorld.scale.x * 0.5f, hh = mWorld.scale.y * 0.5f;
+    corners[0] = KRVec2(x - hw, y + hh);
+    corners[1] = KRVec2(x + hw, y + hh);
+    corners[2] = KRVec2(x + hw, y - hh);
+    corners[3] = KRVec2(x - hw, y - hh);
+}
+
+void Collider::DrawDebugBox()
+{
+    KRVec2 corners[4];
+    DebugBoxCorners(corners);
+    // Each outline gets a colour of its own so that overlapping boxes stay apart on screen.
+    const float r = RandFloat01();
+    const float g = RandFloat01();
+    const float b = RandFloat01();
+    const KRVec4 colour(r, g, b, 1.0f);
+    Graphics* gfx = GetInstance<Graphics>();
+    for (int i = 0; i < 4; ++i)
+        gfx->DrawDebugLine(corners[i], corners[(i + 1) % 4], colour);
+}
+
+void Collider::FromJson(const json& j)
+{
+    if (!j.is_object())
+        return;
+    if (auto it = j.find("ColliderType"); it != j.end() && !it->is_null())
+        mShape = it->get<int32_t>();
+    PhysicsJson::ReadBool(j, "Static", mbStatic);
+    PhysicsJson::ReadBool(j, "Render", mbRender);
+    PhysicsJson::ReadBool(j, "Ghost", mbGhost);
+    float* position[] = {&mLocal.position.x, &mLocal.position.y, &mLocal.position.z};
+    float* scale[] = {&mLocal.scale.x, &mLocal.scale.y};
+    PhysicsJson::ReadFloats(j, "Position", position, 3);
+    PhysicsJson::ReadFloats(j, "Scale", scale, 2);
+    PhysicsJson::ReadFloat(j, "Rotation", mLocal.rotation);
+}
+
+void Collider::ToJson(json& j) const
+{
+    j["ColliderType"] = mShape;
+    j["Static"] = mbStatic;
+    j["Ghost"] = mbGhost;
+    j["Render"] = mbRender;
+    j["Position"] = json::array({mLocal.position.x, mLocal.position.y, mLocal.position.z});
+    j["Scale"] = json::array({mLocal.scale.x, mLocal.scale.y});
+    j["Rotation"] = mLocal.rotation;
+}
+
+bool Collider::Edit()
+{
+    bool changed = false;
+    changed |= ImGui::DragFloat3("Position", &mLocal.position.x, 1.0f);
+
+    float scale[2] = {mWorld.scale.x, mWorld.scale.y};
+    if (ImGui::DragFloat2("Scale", scale, 1.0f))
+    {
+        // The field shows the world size; the local scale is what gives it under the parent transform.
+        if (mParentTransform)
+        {
+            const Transform wanted(mWorld.position, KRVec2(scale[0], scale[1]), mWorld.rotation);
+            mLocal.scale = mParentTransform->mWorld.InverseConcat(wanted).scale;
+        }
+        else
+            mLocal.scale = KRVec2(scale[0], scale[1]);
+        changed = true;
+    }
+    changed |= ImGui::DragFloat("Orientation", &mLocal.rotation, 1.0f, 0.0f, 0.0f, "%.3f");
+
+    bool enabled = mEnabled;
+    if (ImGui::Checkbox("Enabled", &enabled))
+    {
+        SetEnabled(enabled);
+        changed = true;
+    }
+    changed |= ImGui::Checkbox("Render", &mbRender);
+    changed |= ImGui::Checkbox("Ghost", &mbGhost);
+    bool isStatic = mbStatic;
+    if (ImGui::Checkbox("Static", &isStatic))
+    {
+        SetStatic(isStatic);
+        changed = true;
+    }
+
+    int current = -1;
+    for (int i = 0; i < 5; ++i)
+        if (kShapeCodes[i] == mShape)
+            current = i;
+    if (ImGui::Combo("Collider Type", &current, kShapeNames, 5) && current >= 0)
+    {
+        mShape = kShapeCodes[current];
+        changed = true;
+    }
+
+    UpdateWorld();
+    return changed;
+}
+
+} // namespace KRO

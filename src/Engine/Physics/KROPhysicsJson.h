@@ -1,0 +1,18 @@
+#pragma once
+// Reading helpers shared by the physics component blocks. A missing or null key keeps what is there, and so
+// does a short array; a value of the wrong JSON type throws the JSON library's type_error.
+#include "Engine/Core/KROBase.h"
+
+#include <cstddef>
+
+namespace KRO::PhysicsJson
+{
+
+// Up to `count` numbers of the array under `key` into out[0..count-1].
+void ReadFloats(const json& block, const char* key, float* const* out, size_t count);
+// The number under `key` into `out`.
+void ReadFloat(const json& block, const char* key, float& out);
+// The boolean under `key` into `out`.
+void ReadBool(const json& block, const char* key, bool& out);
+
+} // namespace KRO::PhysicsJson

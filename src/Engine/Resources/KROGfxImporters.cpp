@@ -1,0 +1,107 @@
+#include "Engine/Resources/KROGfxImporters.h"
+
+#include "Engine/Core/KROJsonFile.h"
+#include "Engine/Graphics/KROGfxSystem.h"
+#include "Engine/Platform/KROFilePath.h"
+#include "Engine/Resources/KROResourceManager.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace KRO
+{
+
+namespace
+{
+
+std::string FileSystemPath(const char* path)
+{
+    return NativePath(path ? path : "");
+}
+
+// The string value of `key` in a descriptor; false (reported once, naming the file and the key) when the
+// document is not an object or the key is missing or not a string.
+bool ReadDescriptorName(const json& doc, const char* key, const char* path, std::string& out)
+{
+    if (doc.is_object())
+    {
+        auto it = doc.find(key);
+        if (it != doc.end() && it->is_string())
+        {
+            out = it->get<std::string>();
+            return true;
+        }
+    }
+    std::fprintf(stderr, "%s: \"%s\" is missing or not a string; no shader program is made from it\n", path, key);
+    return false;
+}
+
+} // namespace
+
+IResource* ModelImporter::Import(const char* path)
+{
+    Model* model = GetInstance<Graphics>()->LoadModel(path);
+    return model ? Wrap(model) : nullptr;
+}
+
+IResource* TextureImporter::Import(const char* path)
+{
+    Texture* texture = GetInstance<Factory>()->Create<Texture>();
+    if (texture)
+        texture->Load(FileSystemPath(path).c_str());
+    return Wrap(texture);
+}
+
+IResource* ShaderImporter::Import(const char* path)
+{
+    if (!path)
+        return nullptr;
+    return Wrap(GetInstance<Graphics>()->LoadShader(FileSystemPath(path).c_str()));
+}
+
+IResource* ShaderProgramImporter::Import(const char* path)
+{
+    const char* shown = path ? path : "";
+    json doc;
+    std::string error;
+    switch (ReadJsonFile(doc, shown, &error))
+    {
+    case JsonReadResult::Loaded:
+        break;
+    case JsonReadResult::Damaged:
+        std::fprintf(stderr, "%s: the shader program descriptor is not JSON (%s)\n", shown, error.c_str());
+        return nullptr;
+    default:
+        std::fprintf(stderr, "%s: the shader program descriptor cannot be opened\n", shown);
+        return nullptr;
+    }
+    std::string vertexName;
+    std::string fragmentName;
+    if (!ReadDescriptorName(doc, "VtxShader", shown, vertexName) ||
+        !ReadDescriptorName(doc, "FragShader", shown, fragmentName))
+        return nullptr;
+
+    // A name no scan registered gives an empty wrapper, which takes no slot in the program.
+    ResourceManager* resources = GetInstance<ResourceManager>();
+    TResource<Shader>* vertex = resources->GetResource<Shader>(vertexName.c_str());
+    TResource<Shader>* fragment = resources->GetResource<Shader>(fragmentName.c_str());
+    ShaderProgram* program = GetInstance<Graphics>()->CreateShaderProgram(shown, vertex, fragment);
+    return program ? Wrap(program) : nullptr;
+}
+
+IResource* FontInfoImporter::Import(const char* path)
+{
+    // A font that cannot be baked (reported by the baker) still gives its wrapper, holding nothing.
+    return Wrap(path ? BakeFontFile(path) : nullptr);
+}
+
+IResource* TextureAtlasImporter::Import(const char* path)
+{
+    TextureAtlas* atlas = GetInstance<Factory>()->Create<TextureAtlas>();
+    if (atlas && path)
+        atlas->Load(FileSystemPath(path).c_str());
+    return Wrap(atlas);
+}
+
+} // namespace KRO

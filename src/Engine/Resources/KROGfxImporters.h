@@ -1,0 +1,70 @@
+#pragma once
+// The importers of the files the graphics side reads. Each is given the path exactly as the resource manager
+// received it (either separator) and hands the file system form to the loaders.
+//
+//   ".model"          ModelImporter          the unit quad named after the file (the file is not read);
+//                                            no wrapper when no model is made
+//   ".png", ".jpg"    TextureImporter        a texture decoded to RGBA and uploaded; a file that cannot be
+//                                            decoded leaves a 0 x 0 texture, still wrapped
+//   ".vert", ".frag"  ShaderImporter         one compiled stage: ".frag" a fragment stage, any other a vertex
+//                                            stage
+//   ".shader"         ShaderProgramImporter  {"VtxShader": file name, "FragShader": file name}: both stages
+//                                            fetched from the resource manager (loaded when needed) and linked;
+//                                            a descriptor that cannot be read, or lacks either key as a string,
+//                                            is reported on stderr and gives no wrapper
+//   ".ttf"            FontInfoImporter       the font baked at 96 pixels, its atlas written as a PNG beside it
+//                                            (the file's extension replaced); filed under "IBase"
+//   ".atlas"          TextureAtlasImporter   a texture atlas whose pages are the registered textures
+#include "Engine/Graphics/KROFont.h"
+#include "Engine/Graphics/KROModel.h"
+#include "Engine/Graphics/KROShader.h"
+#include "Engine/Graphics/KROTexture.h"
+#include "Engine/Graphics/KROTextureAtlas.h"
+#include "Engine/Resources/KROResourceImporter.h"
+
+namespace KRO
+{
+
+class ModelImporter : public TResourceImporter<Model>
+{
+    KRO_RTTI(ModelImporter, IResourceImporter)
+public:
+    IResource* Import(const char* path) override;
+};
+
+class TextureImporter : public TResourceImporter<Texture>
+{
+    KRO_RTTI(TextureImporter, IResourceImporter)
+public:
+    IResource* Import(const char* path) override;
+};
+
+class ShaderImporter : public TResourceImporter<Shader>
+{
+    KRO_RTTI(ShaderImporter, IResourceImporter)
+public:
+    IResource* Import(const char* path) override;
+};
+
+class ShaderProgramImporter : public TResourceImporter<ShaderProgram>
+{
+    KRO_RTTI(ShaderProgramImporter, IResourceImporter)
+public:
+    IResource* Import(const char* path) override;
+};
+
+class FontInfoImporter : public TResourceImporter<FontInfo>
+{
+    KRO_RTTI(FontInfoImporter, IResourceImporter)
+public:
+    IResource* Import(const char* path) override;
+};
+
+class TextureAtlasImporter : public TResourceImporter<TextureAtlas>
+{
+    KRO_RTTI(TextureAtlasImporter, IResourceImporter)
+public:
+    IResource* Import(const char* path) override;
+};
+
+} // namespace KRO

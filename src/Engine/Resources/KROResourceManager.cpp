@@ -1,0 +1,176 @@
+#include "Engine/Resources/KROResourceManager.h"
+
+#include "Engine/Core/KRODiagnostics.h"
+#include "Engine/Core/KROEvents.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+namespace KRO
+{
+
+ResourceManager::~ResourceManager()
+{
+    // Wrappers, strays and importers stay alive to the end of the process on purpose: their objects (GPU
+    // textures, sounds) may belong to systems that are already gone when the singletons are torn down.
+}
+
+IResource* ResourceManager::LoadResource(const char* path, bool reload, bool deferred)
+{
+    FilePath file;
+    file.SetPath(path ? path : "");
+
+    if (!PathExists(file.mFullPath))
+    {
+        FilePath fallback;
+        fallback.SetPath(kDefaultImagePath);
+        if (file.mFullPath != fallback.mFullPath)
+            EnsureDefaultImage();
+        return nullptr;
+    }
+
+    auto importerIt = mImporters.find(file.mExtension);
+    if (importerIt == mImporters.end() || !importerIt->second)
+        return nullptr;
+    IResourceImporter* importer = importerIt->second;
+
+    auto& table = mResources[importer->ResourceTypeName()];
+    const std::string key = file.mName + file.mExtension;
+
+    IResource* wrapper = nullptr;
+    auto entry = table.find(key);
+    if (entry == table.end())
+    {
+        if (deferred)
+            wrapper = importer->CreateEmpty();
+        else
+        {
+            wrapper = importer->Import(path);
+            if (wrapper && wrapper->GetRawResource())
+                wrapper->GetRawResource()->mName = key;
+        }
+        if (!wrapper)
+            return nullptr;
+        wrapper->mName = key;
+        table.emplace(key, wrapper);
+    }
+    else
+    {
+        wrapper = entry->second;
+        if (reload)
+        {
+            if (IResource* fresh = importer->Import(path))
+            {
+                // The fresh object moves into the registered wrapper, which everyone holds; the old object
+                // goes (unless the importer handed back that very object, as the sound cache does).
+                wrapper->SetRawResource(fresh->GetRawResource(), true);
+                fresh->SetRawResource(nullptr, false);
+                delete fresh;
+            }
+        }
+    }
+
+    wrapper->mFilePath = file;
+    wrapper->mFileTime = file.LastAccessTime();
+
+    ResourceLoadingEvent event(wrapper->mFilePath);
+    GetInstance<EventSystem>()->Trigger(event, nullptr);
+    return wrapper;
+}
+
+void ResourceManager::EnsureDefaultImage()
+{
+    FilePath fallback;
+    fallback.SetPath(kDefaultImagePath);
+    auto importerIt = mImporters.find(fallback.mExtension);
+    if (importerIt == mImporters.end() || !importerIt->second)
+        return;
+    const IResource* existing = FindResource(importerIt->second->ResourceTypeName(), fallback.mName + fallback.mExtension);
+    if (existing && existing->GetRawResource())
+        return;
+    // Registered but empty: a reload fills the wrapper in place (there is no object to delete). Not yet
+    // registered: imported at once.
+    LoadResource(kDefaultImagePath, existing != nullptr, false);
+}
+
+IResource* ResourceManager::FindResource(const std::string& typeName, const std::string& name) const
+{
+    auto table = mResources.find(typeName);
+    if (table == mResources.end())
+        return nullptr;
+    auto it = table->second.find(name);
+    return it == table->second.end() ? nullptr : it->second;
+}
+
+void ResourceManager::LoadFolder(const char* folder)
+{
+    FilePath split;
+    split.SetPath(folder ? folder : "");
+    std::vector<std::string> entries;
+    ListFolder(split.mDirectory.c_str(), entries, "*.*");
+    for (const std::string& entry : entries)
+        LoadResource(entry.c_str(), false, true);
+}
+
+void ResourceManager::AddImporter(const char* extension, IResourceImporter* importer)
+{
+    const std::string key = extension ? extension : "";
+    auto it = mImporters.find(key);
+    if (it != mImporters.end())
+    {
+        if (it->second != importer)
+            delete it->second;
+        it->second = importer;
+        return;
+    }
+    mImporters.emplace(key, importer);
+}
+
+void ResourceManager::ToJson(json& j) const
+{
+    json& list = j["Resources"];
+    for (const auto& [typeName, table] : mResources)
+    {
+        for (const auto& [key, wrapper] : table)
+        {
+            if (!wrapper)
+                continue;
+            std::string path;
+            if (!wrapper->mFilePath.mFullPath.empty())
+            {
+                path = wrapper->mFilePath.mDirectory;
+                std::replace(path.begin(), path.end(), '\\', '/');
+                path += wrapper->mFilePath.mName + wrapper->mFilePath.mExtension;
+            }
+            json record;
+            record["Name"] = key;
+            record["Type"] = wrapper->ResourceTypeName();
+            record["Path"] = path;
+            list.push_back(std::move(record));
+        }
+    }
+}
+
+IResource*& ResourceManager::StraySlot(const std::string& typeName, const std::string& name)
+{
+    auto [it, inserted] = mStrays.emplace(typeName + "/" + name, nullptr);
+    if (inserted)
+        AssertCheck(false, __FILE__, __LINE__,
+                    "ResourceManager: \"%s\" in the %s table holds another kind of wrapper; an empty one stands in",
+                    name.c_str(), typeName.c_str());
+    return it->second;
+}
+
+bool IsPlainFileName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (unsigned char c : name)
+        if (c == '/' || c == '\\' || c == ':' || c < 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
+
+} // namespace KRO

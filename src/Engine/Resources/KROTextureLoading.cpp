@@ -1,0 +1,190 @@
+#include "Engine/Resources/KROTextureLoading.h"
+
+#include "Engine/Core/KROFactory.h"
+#include "Engine/Core/KROSingleton.h"
+#include "Engine/Graphics/KROTexture.h"
+#include "Engine/Platform/KROFilePath.h"
+#include "Engine/Resources/KROResourceManager.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <sched.h>
+#include <system_error>
+#include <vector>
+
+namespace KRO
+{
+
+size_t CoreCount()
+{
+    // The affinity mask is what the process may really use (containers and taskset narrow it); the
+    // hardware count is the fallback.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+    {
+        const int count = CPU_COUNT(&set);
+        if (count > 0)
+            return static_cast<size_t>(count);
+    }
+    const unsigned hardware = std::thread::hardware_concurrency();
+    return hardware > 0 ? hardware : 1;
+}
+
+namespace
+{
+
+bool StartStdThread(std::thread& thread, std::function<void()> work)
+{
+    try
+    {
+        thread = std::thread(std::move(work));
+        return true;
+    }
+    catch (const std::system_error&)
+    {
+        return false;
+    }
+}
+
+void RunGuarded(const std::function<void(size_t)>& decode, size_t index)
+{
+    // A failed decode leaves its texture empty; it must not take the whole boot down with it.
+    try
+    {
+        decode(index);
+    }
+    catch (...)
+    {
+    }
+}
+
+} // namespace
+
+size_t RunOrderedDecodePool(size_t count, size_t maxWorkers, const std::function<void(size_t)>& decode,
+                            const std::function<void(size_t)>& finish, const WorkerStarter& start)
+{
+    if (count == 0)
+        return 0;
+    size_t wanted = maxWorkers == 0 ? CoreCount() : maxWorkers;
+    if (wanted > count)
+        wanted = count;
+
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    std::vector<char> done(count, 0);
+
+    auto work = [&]() {
+        for (;;)
+        {
+            const size_t index = next.fetch_add(1);
+            if (index >= count)
+                return;
+            RunGuarded(decode, index);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                done[index] = 1;
+            }
+            doneChanged.notify_one();
+        }
+    };
+
+    std::vector<std::thread> workers;
+    workers.reserve(wanted);
+    for (size_t i = 0; i < wanted; ++i)
+    {
+        std::thread thread;
+        const bool started = start ? start(thread, work) : StartStdThread(thread, work);
+        if (!started)
+            break; // the threads that did start share all the jobs
+        workers.push_back(std::move(thread));
+    }
+
+    if (workers.empty())
+    {
+        for (size_t i = 0; i < count; ++i)
+        {
+            RunGuarded(decode, i);
+            finish(i);
+        }
+        return 0;
+    }
+
+    for (size_t i = 0; i < count; ++i)
+    {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            doneChanged.wait(lock, [&] { return done[i] != 0; });
+        }
+        finish(i);
+    }
+    for (std::thread& thread : workers)
+        thread.join();
+    return workers.size();
+}
+
+void LoadTexturesParallel()
+{
+    LoadTexturesParallel(TextureLoadOptions());
+}
+
+TextureLoadReport LoadTexturesParallel(const TextureLoadOptions& options)
+{
+    struct Job
+    {
+        TResource<Texture>* mWrapper;
+        Texture* mTexture;
+        std::string mFullPath; // a copy: the workers read it while the main thread goes on
+    };
+
+    Factory* factory = GetInstance<Factory>();
+    auto& table = GetInstance<ResourceManager>()->mResources[Texture::GetStaticType()->mName];
+    std::vector<Job> jobs;
+    for (auto& entry : table)
+    {
+        auto* wrapper = dynamic_cast<TResource<Texture>*>(entry.second);
+        if (!wrapper || wrapper->GetRawResource())
+            continue;
+        // Made here, on the main thread: the constructor creates the OpenGL texture object.
+        Texture* texture = factory->Create<Texture>();
+        if (!texture)
+            continue;
+        texture->mName = wrapper->mName;
+        jobs.push_back(Job{wrapper, texture, wrapper->mFilePath.mFullPath});
+    }
+
+    TextureLoadReport report;
+    report.mTextures = jobs.size();
+    if (jobs.empty())
+        return report;
+
+    auto decode = [&](size_t i) {
+        Job& job = jobs[i];
+        if (options.mDecode)
+            options.mDecode(job.mTexture, job.mFullPath);
+        else
+            job.mTexture->LoadPixels(NativePath(job.mFullPath).c_str());
+    };
+    auto finish = [&](size_t i) {
+        Job& job = jobs[i];
+        Texture* texture = job.mTexture;
+        texture->CreateGLTexture();
+        texture->Upload();
+        if (texture->mWidth * texture->mHeight == 0)
+        {
+            ++report.mFailed;
+            std::fprintf(stderr, "Texture \"%s\": no image could be read from \"%s\"; it stays empty\n",
+                         texture->mName.c_str(), job.mFullPath.c_str());
+        }
+        // Filled in place, keeping its name and path: sprites and the editor may hold this wrapper already.
+        job.mWrapper->SetRawResource(texture, false);
+    };
+
+    report.mWorkers = RunOrderedDecodePool(jobs.size(), options.mMaxWorkers, decode, finish, options.mStartWorker);
+    return report;
+}
+
+} // namespace KRO

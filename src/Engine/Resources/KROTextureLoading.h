@@ -1,0 +1,61 @@
+#pragma once
+// Parallel texture loading: the boot registers every image of the data folders without reading it, then
+// LoadTexturesParallel decodes all of them at once on worker threads and uploads them on the main thread.
+//
+// Threads: at most one worker per core, each taking the next texture in table order. A worker only decodes
+// (the texture's pixels, width and height, nothing else); the main thread, which owns the OpenGL context,
+// creates every texture object before the workers start and uploads each texture once its decode is done,
+// strictly in table order, while later textures are still decoding. The resource tables change only on the
+// main thread. When the platform refuses every worker thread, the main thread decodes the textures itself.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace KRO
+{
+
+class Texture;
+
+// Starts one thread running `work` into `thread`; false when the platform refuses a new thread.
+using WorkerStarter = std::function<bool(std::thread& thread, std::function<void()> work)>;
+
+// The number of cores this process may run on; at least 1.
+size_t CoreCount();
+
+// Runs decode(i) for every i in [0, count) on at most `maxWorkers` worker threads (0: CoreCount(); never
+// more threads than jobs), the workers taking the jobs in index order. On the calling thread, finish(i) runs
+// for i = 0, 1, ... in that order, each as soon as decode(i) has returned. When no worker can be started,
+// the calling thread runs decode(i) and then finish(i) for each job itself; when some could not be started,
+// those that could do all the work. A decode that throws counts as done. Every worker has been joined on
+// return. Returns how many worker threads ran. `start` replaces the way threads are started (tests).
+size_t RunOrderedDecodePool(size_t count, size_t maxWorkers, const std::function<void(size_t)>& decode,
+                            const std::function<void(size_t)>& finish, const WorkerStarter& start = {});
+
+struct TextureLoadOptions
+{
+    // Worker threads at most; 0: CoreCount().
+    size_t mMaxWorkers = 0;
+    // The decode a worker runs for one texture and the full path of its file (engine form, backslashes).
+    // Empty: Texture::LoadPixels on the file. It must not touch OpenGL or anything but the texture.
+    std::function<void(Texture* texture, const std::string& fullPath)> mDecode;
+    // Empty: std::thread.
+    WorkerStarter mStartWorker;
+};
+
+struct TextureLoadReport
+{
+    size_t mTextures = 0; // textures decoded and uploaded by this call
+    size_t mWorkers = 0;  // worker threads that ran
+    size_t mFailed = 0;   // of those, files that gave no image (left as 0 x 0 textures)
+};
+
+// Gives every wrapper of the "Texture" table that holds no texture yet a texture decoded from its file, in
+// table (key) order. The wrapper itself is filled, so whoever fetched it before the load sees the texture.
+// A file that cannot be opened or decoded leaves a texture of 0 x 0 without pixels (reported on stderr); it
+// counts as loaded and is not tried again. Wrappers that already hold a texture are left alone, so a second
+// call right after the first starts no thread. Main thread only, with the OpenGL context current.
+void LoadTexturesParallel();
+TextureLoadReport LoadTexturesParallel(const TextureLoadOptions& options);
+
+} // namespace KRO
