@@ -28,42 +28,42 @@ namespace KRO
 class ModelImporter : public TResourceImporter<Model>
 {
     KRO_RTTI(ModelImporter, IResourceImporter)
-public:
+  public:
     IResource* Import(const char* path) override;
 };
 
 class TextureImporter : public TResourceImporter<Texture>
 {
     KRO_RTTI(TextureImporter, IResourceImporter)
-public:
+  public:
     IResource* Import(const char* path) override;
 };
 
 class ShaderImporter : public TResourceImporter<Shader>
 {
     KRO_RTTI(ShaderImporter, IResourceImporter)
-public:
+  public:
     IResource* Import(const char* path) override;
 };
 
 class ShaderProgramImporter : public TResourceImporter<ShaderProgram>
 {
     KRO_RTTI(ShaderProgramImporter, IResourceImporter)
-public:
+  public:
     IResource* Import(const char* path) override;
 };
 
 class FontInfoImporter : public TResourceImporter<FontInfo>
 {
     KRO_RTTI(FontInfoImporter, IResourceImporter)
-public:
+  public:
     IResource* Import(const char* path) override;
 };
 
 class TextureAtlasImporter : public TResourceImporter<TextureAtlas>
 {
     KRO_RTTI(TextureAtlasImporter, IResourceImporter)
-public:
+  public:
     IResource* Import(const char* path) override;
 };
 

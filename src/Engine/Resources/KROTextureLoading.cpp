@@ -77,7 +77,8 @@ size_t RunOrderedDecodePool(size_t count, size_t maxWorkers, const std::function
     std::condition_variable doneChanged;
     std::vector<char> done(count, 0);
 
-    auto work = [&]() {
+    auto work = [&]()
+    {
         for (;;)
         {
             const size_t index = next.fetch_add(1);
@@ -161,14 +162,16 @@ TextureLoadReport LoadTexturesParallel(const TextureLoadOptions& options)
     if (jobs.empty())
         return report;
 
-    auto decode = [&](size_t i) {
+    auto decode = [&](size_t i)
+    {
         Job& job = jobs[i];
         if (options.mDecode)
             options.mDecode(job.mTexture, job.mFullPath);
         else
             job.mTexture->LoadPixels(NativePath(job.mFullPath).c_str());
     };
-    auto finish = [&](size_t i) {
+    auto finish = [&](size_t i)
+    {
         Job& job = jobs[i];
         Texture* texture = job.mTexture;
         texture->CreateGLTexture();

@@ -1,0 +1,23 @@
+#pragma once
+// EditorAction: one step of the editor's undo and redo lists. The editor owns its actions and deletes them
+// through this base (Editor::Unload, and whenever the redo list is dropped), so the virtual destructor is
+// what releases everything a concrete action holds (objects or components it took out of the scene, JSON
+// snapshots). Actions are not IBase objects: they have no type record, name or JSON form.
+namespace KRO
+{
+
+class EditorAction
+{
+  public:
+    EditorAction() = default;
+    virtual ~EditorAction() = default;
+    EditorAction(const EditorAction&) = delete;
+    EditorAction& operator=(const EditorAction&) = delete;
+
+    // Puts the scene back as it was before the action.
+    virtual void Undo() = 0;
+    // Does the action again after an Undo.
+    virtual void Redo() = 0;
+};
+
+} // namespace KRO
