@@ -165,7 +165,6 @@ void Window::PumpMessages()
 
 void Window::WindowProc(const SDL_Event& event)
 {
-    Input* input = nullptr;
     switch (event.type)
     {
     case SDL_QUIT:
@@ -202,13 +201,16 @@ void Window::WindowProc(const SDL_Event& event)
     {
         if (!IsOurs(event.key.windowID))
             return;
+        // A held key's repeats are no news to the table; and after a focus loss cleared it, a key still held
+        // from before must not come back as a fresh press through its repeats.
+        if (event.type == SDL_KEYDOWN && event.key.repeat)
+            return;
         int code = VirtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode);
         if (code < 0 || code > 255)
             return;
         if (code == kVkMenu)
             code = kAltKeyIndex;
-        input = GetInstance<Input>();
-        input->mKeys[code] = event.type == SDL_KEYDOWN ? 1 : 0;
+        GetInstance<Input>()->mKeys[code] = event.type == SDL_KEYDOWN ? 1 : 0;
         return;
     }
 
@@ -226,8 +228,7 @@ void Window::WindowProc(const SDL_Event& event)
             index = 2;
         if (index < 0)
             return;
-        input = GetInstance<Input>();
-        input->mMouseButtons[index] = event.type == SDL_MOUSEBUTTONDOWN ? 1 : 0;
+        GetInstance<Input>()->mMouseButtons[index] = event.type == SDL_MOUSEBUTTONDOWN ? 1 : 0;
         return;
     }
 

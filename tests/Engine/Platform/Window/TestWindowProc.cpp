@@ -88,6 +88,15 @@ TEST_F(WindowProcTest, KeyRepeatKeepsTheKeyHeld)
     Send(repeat);
     mInput->Update();
     EXPECT_EQ(mInput->mKeys[kVkF11], 1) << "a held key's repeats are no new presses";
+
+    // The focus goes away and comes back while the key stays held: its repeats must not press it anew.
+    Send(WindowMessage(SDL_WINDOWEVENT_FOCUS_LOST));
+    Send(WindowMessage(SDL_WINDOWEVENT_FOCUS_GAINED));
+    mInput->Update();
+    Send(repeat);
+    mInput->Update();
+    EXPECT_EQ(mInput->mKeys[kVkF11], 0);
+    EXPECT_TRUE(mInput->mPressedKeys.empty());
 }
 
 TEST_F(WindowProcTest, MouseButtonsAndWheel)

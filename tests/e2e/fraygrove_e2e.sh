@@ -1,0 +1,252 @@
+#!/usr/bin/env bash
+# End-to-end checks of the game as a user meets it, each on its own X server (so no other test's windows
+# take the focus) with its own settings folder. Keys go in through xdotool, as from a keyboard.
+#
+#   fraygrove_e2e.sh <case> <program>
+#
+# Cases: window-title, second-instance, alt-f4, f11-fullscreen, startup-failure, and focus (which runs
+# <program>, an in-process test of the focus pause, under a window manager).
+set -uo pipefail
+[ -n "${E2E_TRACE:-}" ] && set -x
+
+case_name="$1"
+program="$2"
+
+work="$(mktemp -d /tmp/fraygrove-e2e.XXXXXX)"
+pids=()
+cleanup()
+{
+    for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+export XDG_DATA_HOME="$work/data"
+export XDG_RUNTIME_DIR="$work/run"
+export SDL_AUDIODRIVER=dummy
+export SDL_VIDEODRIVER=x11
+# Message boxes are answered at once and written to stderr, so a failing start never waits for a click.
+export KRO_TEST=1
+mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+fail()
+{
+    echo "FAIL ($case_name): $*"
+    for f in "$work"/*.out "$work"/*.err; do
+        [ -s "$f" ] && { echo "--- $(basename "$f")"; tail -n 20 "$f"; }
+    done
+    exit 1
+}
+
+start_x()
+{
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+    [ -s "$work/display" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(cat "$work/display")"
+}
+
+start_wm()
+{
+    openbox >"$work/openbox.err" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+        sleep 0.05
+    done
+    fail "openbox did not start"
+}
+
+# Starts the game in the background; its pid in $game, its exit status later through finish.
+start_game()
+{
+    local tag="$1"
+    timeout -s KILL 60 "$program" >"$work/$tag.out" 2>"$work/$tag.err" &
+    game=$!
+    pids+=($game)
+}
+
+# The id of the window titled exactly "Fraygrove" in $wid, within 10 s.
+wait_window()
+{
+    wid=""
+    for _ in $(seq 200); do
+        wid="$(xdotool search --name '^Fraygrove$' 2>/dev/null | head -n 1)"
+        [ -n "$wid" ] && return 0
+        sleep 0.05
+    done
+    fail "no window titled Fraygrove appeared"
+}
+
+# Waits up to $2 seconds for process $1 to end; its status in $status.
+finish()
+{
+    local pid="$1" limit="$2"
+    for _ in $(seq $((limit * 20))); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$pid" 2>/dev/null && fail "the game is still running after ${limit}s"
+    wait "$pid"
+    status=$?
+}
+
+still_running()
+{
+    kill -0 "$game" 2>/dev/null
+}
+
+is_fullscreen()
+{
+    xprop -id "$wid" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN
+}
+
+geometry()
+{
+    xwininfo -id "$wid" 2>/dev/null | sed -n 's/^ *-geometry //p'
+}
+
+geometry_is()
+{
+    [ "$(geometry)" = "$1" ]
+}
+
+# Polls `$@` for up to 5 s.
+eventually()
+{
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+not() { ! "$@"; }
+
+# A key press as a hand makes it: down for a moment, then up. (The game reads its key table once a frame, so a
+# press and release arriving within one frame would go unseen, as on any machine.)
+press()
+{
+    xdotool keydown "$1"
+    sleep 0.15
+    xdotool keyup "$1"
+}
+
+focus_game()
+{
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+        xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || fail "could not activate the window"
+    else
+        xdotool windowfocus --sync "$wid" >/dev/null 2>&1 || fail "could not focus the window"
+    fi
+}
+
+case "$case_name" in
+window-title)
+    start_x
+    start_game first
+    wait_window
+    [ "$(xdotool getwindowname "$wid")" = "Fraygrove" ] || fail "title is '$(xdotool getwindowname "$wid")'"
+    [ "$(geometry)" = "1920x1080+10+10" ] || fail "window geometry is '$(geometry)'"
+    sleep 1
+    still_running || fail "the game ended on its own"
+    [ -s "$XDG_DATA_HOME/Fraygrove/gameModeManager.json" ] || fail "no settings file was written"
+    grep -q '"GameMode": 1' "$XDG_DATA_HOME/Fraygrove/gameModeManager.json" || fail "settings lack the defaults"
+    ;;
+
+second-instance)
+    start_x
+    start_game first
+    wait_window
+    started=$(date +%s%N)
+    timeout -s KILL 20 "$program" >"$work/second.out" 2>"$work/second.err"
+    second_status=$?
+    elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+    [ "$second_status" = 0 ] || fail "the second start ended with status $second_status"
+    [ "$elapsed_ms" -lt 3000 ] || fail "the second start took ${elapsed_ms} ms"
+    still_running || fail "the first game ended"
+    count=$(xdotool search --name '^Fraygrove$' 2>/dev/null | wc -l)
+    [ "$count" = 1 ] || fail "$count windows titled Fraygrove"
+    # Once the first has ended, a new start runs again.
+    focus_game
+    press alt+F4
+    finish "$game" 10
+    [ "$status" = 0 ] || fail "the first game ended with status $status"
+    start_game third
+    wait_window
+    sleep 0.5
+    still_running || fail "a start after the first ended did not run"
+    ;;
+
+alt-f4)
+    start_x
+    start_game first
+    wait_window
+    focus_game
+    sleep 0.5
+    # Neither key alone ends the game.
+    press F4
+    press alt
+    sleep 0.5
+    still_running || fail "F4 or Alt alone ended the game"
+    press alt+F4
+    finish "$game" 10
+    [ "$status" = 0 ] || fail "Alt+F4 ended the game with status $status"
+    ;;
+
+f11-fullscreen)
+    start_x
+    start_wm
+    start_game first
+    wait_window
+    focus_game
+    sleep 0.5
+    is_fullscreen && fail "the game starts in full screen (no game state switches it yet)"
+    press F11
+    eventually is_fullscreen || fail "F11 did not switch to full screen"
+    eventually geometry_is "1920x1080+0+0" || fail "full screen geometry is '$(geometry)'"
+    press F11
+    eventually not is_fullscreen || fail "a second F11 did not leave full screen"
+    # A release and a new press within one frame read as a key still held, so the next press waits a little.
+    sleep 0.5
+    # Held for a second (the X server repeats the key meanwhile): one toggle only.
+    xdotool keydown F11
+    sleep 1
+    xdotool keyup F11
+    sleep 0.5
+    is_fullscreen || fail "holding F11 did not toggle exactly once"
+    sleep 0.5
+    is_fullscreen || fail "holding F11 toggled more than once"
+    press alt+F4
+    finish "$game" 10
+    [ "$status" = 0 ] || fail "the game ended with status $status"
+    ;;
+
+startup-failure)
+    # SDL's dummy video driver has no OpenGL: the window cannot be made, and the game says so and stops.
+    unset DISPLAY
+    SDL_VIDEODRIVER=dummy timeout -s KILL 20 "$program" >"$work/first.out" 2>"$work/first.err"
+    status=$?
+    [ "$status" = 1 ] || fail "a failed start ended with status $status"
+    grep -q "Call to CreateWindow failed!" "$work/first.err" || fail "no window failure message"
+    ;;
+
+focus)
+    start_x
+    start_wm
+    timeout -s KILL 90 "$program" >"$work/focus.out" 2>"$work/focus.err"
+    status=$?
+    cat "$work/focus.out"
+    [ "$status" = 0 ] || fail "the focus test ended with status $status"
+    ;;
+
+*)
+    fail "unknown case"
+    ;;
+esac
+
+echo "PASS ($case_name)"
+exit 0
