@@ -15,6 +15,7 @@
 #include "Engine/Platform/KROWindow.h"
 #include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Scene/KROGameObject.h"
+#include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
 
 #include <GL/glew.h>
@@ -74,8 +75,7 @@ struct SpriteScene
         image->Load("data/Images/KRO.png");
         TResource<Texture>* texture = Provide<Texture>("KRO.png", image);
 
-        mSpace = new GameObject;
-        mSpace->mSpace = reinterpret_cast<Space*>(mSpace);
+        mSpace = new Space;
         auto* cameraObject = new GameObject;
         mSpace->AddChild(cameraObject);
         cameraObject->AddComp<TransformComp>()->mLocal.position = KRVec3(0, 0, 20);
@@ -106,7 +106,7 @@ struct SpriteScene
         return true;
     }
     Test::GLTestContext* mGL = nullptr;
-    GameObject* mSpace = nullptr;
+    Space* mSpace = nullptr;
 };
 
 // Built once and left to the end of the process: the engine's registries it fills are themselves statics

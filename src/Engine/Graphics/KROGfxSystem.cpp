@@ -15,6 +15,8 @@
 #include "Engine/Platform/KROWindow.h"
 #include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Scene/KROGameObject.h"
+#include "Engine/Scene/KROScene.h"
+#include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
 
 #include <GL/glew.h>
@@ -46,22 +48,12 @@ bool ByDepth(const Renderable* a, const Renderable* b)
     return DepthOf(a) < DepthOf(b);
 }
 
-// The list key of an object: its space. An object outside every space would go to the scene's current
-// space; until the scene system exists such objects share the list under no space, which no camera draws.
+// The list key of an object: its space, or the scene's current space for an object outside every space.
 Space* SpaceKeyOf(const GameObject* object)
 {
-    return object ? object->mSpace : nullptr;
-}
-
-// A space is the root of its object tree (it has no parent), so the enabled flag of the tree's root is the
-// flag of the object's space.
-bool SpaceEnabled(const GameObject* object)
-{
-    if (!object || !object->mSpace)
-        return false;
-    while (object->mParent)
-        object = object->mParent;
-    return object->mEnabled;
+    if (object && object->mSpace)
+        return object->mSpace;
+    return GetInstance<Scene>()->mCurrentSpace;
 }
 
 // Removes the first entry equal to `value`; true when there was one.
@@ -138,6 +130,17 @@ bool InitOpenGL()
 Graphics::Graphics()
 {
     gLiveGraphics = this;
+    // A scene clear deletes every object at once: the lists forget them all, and the editor camera object
+    // (deleted with its space) too, until the next scene start names the new one.
+    Scene::SetClearHook("Graphics", [] {
+        if (Graphics* gfx = Graphics::Live())
+        {
+            gfx->mCameras.clear();
+            gfx->mOpaqueRenderables.clear();
+            gfx->mTranslucentRenderables.clear();
+            gfx->mEditorCamera = nullptr;
+        }
+    });
 }
 
 Graphics* Graphics::Live()
@@ -230,7 +233,7 @@ void Graphics::RenderCameras()
     for (Camera* camera : mCameras)
     {
         GameObject* owner = camera->mOwner;
-        if (!camera->mEnabled || !owner || !owner->mSpace || !SpaceEnabled(owner) || !camera->mTransform)
+        if (!camera->mEnabled || !owner || !owner->mSpace || !owner->mSpace->mEnabled || !camera->mTransform)
             continue;
         // Every camera covers the whole window; its stored viewport rectangle is not applied.
         glViewport(0, 0, w, h);
@@ -276,13 +279,13 @@ void Graphics::RenderEditorView()
     KRO_CHECK_GL();
     const KRMtx44 viewProj = camera->GetViewProjection();
 
-    // Every enabled space's opaque renderables, merged by depth. The spaces are taken in the order of the
-    // lists (the scene's own space order is not known here).
+    // Every enabled space's opaque renderables in the scene's space order, merged by depth.
     std::list<Renderable*> merged;
-    for (const auto& [space, list] : mOpaqueRenderables)
+    for (Space* space : GetInstance<Scene>()->mSpaces)
     {
-        if (!space || list.empty() || !SpaceEnabled(list.front()->mOwner))
+        if (!space || !space->mEnabled)
             continue;
+        const std::list<Renderable*>& list = mOpaqueRenderables[space];
         merged.insert(merged.end(), list.begin(), list.end());
     }
     merged.sort(ByDepth);

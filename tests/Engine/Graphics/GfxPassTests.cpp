@@ -43,7 +43,7 @@ TEST_F(GfxPassTest, WithoutCamerasTheWindowIsClearedToTransparentBlack)
 
 TEST_F(GfxPassTest, ACameraClearsToItsColourAndDrawsItsSpace)
 {
-    GameObject* space = NewSpace();
+    Space* space = NewSpace();
     AddPixelCamera(space, 0, KRVec4(0.2f, 0.4f, 0.6f, 1.0f));
     AddSprite(space, mRed, KRVec3(0, 0, 0), KRVec2(40, 40));
     mGfx->RenderCameras();
@@ -57,7 +57,7 @@ TEST_F(GfxPassTest, ACameraClearsToItsColourAndDrawsItsSpace)
 
 TEST_F(GfxPassTest, ADisabledCameraOrSpaceDrawsNothingAndClearsNothing)
 {
-    GameObject* space = NewSpace();
+    Space* space = NewSpace();
     Camera* camera = AddPixelCamera(space, 0, KRVec4(0, 1, 0, 1));
     AddSprite(space, mRed, KRVec3(0, 0, 0), KRVec2(40, 40));
 
@@ -77,8 +77,8 @@ TEST_F(GfxPassTest, CamerasDrawInDrawOrderAndEqualOrdersKeepTheirJoinOrder)
 {
     // Both cameras keep the picture (no clear), each space has a sprite on the same pixels: the camera that
     // draws last shows.
-    GameObject* a = NewSpace("A");
-    GameObject* b = NewSpace("B");
+    Space* a = NewSpace("A");
+    Space* b = NewSpace("B");
     AddPixelCamera(a, 0, KRVec4(0, 0, 0, 1), false);
     Camera* camB = AddPixelCamera(b, 0, KRVec4(0, 0, 0, 1), false);
     AddSprite(a, mRed, KRVec3(0, 0, 0), KRVec2(40, 40));
@@ -104,8 +104,8 @@ TEST_F(GfxPassTest, CamerasDrawInDrawOrderAndEqualOrdersKeepTheirJoinOrder)
 
 TEST_F(GfxPassTest, ACameraWithoutClearDrawsOverTheEarlierPicture)
 {
-    GameObject* back = NewSpace("Back");
-    GameObject* front = NewSpace("Front");
+    Space* back = NewSpace("Back");
+    Space* front = NewSpace("Front");
     AddPixelCamera(back, 0, KRVec4(0, 0, 1, 1), true);
     AddPixelCamera(front, 1, KRVec4(1, 1, 1, 1), false);
     AddSprite(back, mRed, KRVec3(-60, 0, 0), KRVec2(40, 40));
@@ -118,7 +118,7 @@ TEST_F(GfxPassTest, ACameraWithoutClearDrawsOverTheEarlierPicture)
 
 TEST_F(GfxPassTest, OpaqueSpritesDrawByAscendingDepthAndEqualDepthsByReverseAddition)
 {
-    GameObject* space = NewSpace();
+    Space* space = NewSpace();
     AddPixelCamera(space);
     // Three overlapping sprites, added out of depth order: the deepest (largest z) one covers the others.
     AddSprite(space, mRed, KRVec3(0, 0, 5), KRVec2(40, 40));
@@ -130,7 +130,7 @@ TEST_F(GfxPassTest, OpaqueSpritesDrawByAscendingDepthAndEqualDepthsByReverseAddi
     EXPECT_EQ(ReadPixel(kCx + 35, kCy), kBlue);
 
     // Equal depths: the newest goes before the older one, so the first added shows.
-    GameObject* other = NewSpace("Other");
+    Space* other = NewSpace("Other");
     AddPixelCamera(other, 1);
     AddSprite(other, mGreen, KRVec3(0, 0, 2), KRVec2(40, 40));
     AddSprite(other, mBlue, KRVec3(0, 0, 2), KRVec2(40, 40));
@@ -140,7 +140,7 @@ TEST_F(GfxPassTest, OpaqueSpritesDrawByAscendingDepthAndEqualDepthsByReverseAddi
 
 TEST_F(GfxPassTest, MovingInDepthIsRepairedByTheFrameSort)
 {
-    GameObject* space = NewSpace();
+    Space* space = NewSpace();
     AddPixelCamera(space);
     Renderable* red = AddSprite(space, mRed, KRVec3(0, 0, 1), KRVec2(40, 40));
     AddSprite(space, mGreen, KRVec3(0, 0, 2), KRVec2(40, 40));
@@ -154,7 +154,7 @@ TEST_F(GfxPassTest, MovingInDepthIsRepairedByTheFrameSort)
 
 TEST_F(GfxPassTest, AddingTwiceListsOnceAtTheCurrentDepth)
 {
-    GameObject* space = NewSpace();
+    Space* space = NewSpace();
     Renderable* red = AddSprite(space, mRed, KRVec3(0, 0, 4), KRVec2(40, 40));
     AddSprite(space, mGreen, KRVec3(0, 0, 2), KRVec2(40, 40));
     red->mTransform->mLocal.position.z = 1;
@@ -167,7 +167,7 @@ TEST_F(GfxPassTest, AddingTwiceListsOnceAtTheCurrentDepth)
 
 TEST_F(GfxPassTest, TranslucentSpritesDrawAfterTheOpaqueOnesInInsertionOrder)
 {
-    GameObject* space = NewSpace();
+    Space* space = NewSpace();
     AddPixelCamera(space);
     Renderable* deep = AddSprite(space, mRed, KRVec3(0, 0, -50), KRVec2(40, 40));
     Renderable* second = AddSprite(space, mBlue, KRVec3(30, 0, -60), KRVec2(40, 40));
@@ -190,7 +190,7 @@ TEST_F(GfxPassTest, TranslucentSpritesDrawAfterTheOpaqueOnesInInsertionOrder)
 
 TEST_F(GfxPassTest, ARenderableLeavesEveryListItJoined)
 {
-    GameObject* space = NewSpace();
+    Space* space = NewSpace();
     AddPixelCamera(space);
     Renderable* translucent = AddSprite(space, mRed, KRVec3(0, 0, 0), KRVec2(40, 40));
     Renderable* opaque = AddSprite(space, mGreen, KRVec3(50, 0, 0), KRVec2(40, 40));
@@ -206,8 +206,8 @@ TEST_F(GfxPassTest, ARenderableLeavesEveryListItJoined)
 
 TEST_F(GfxPassTest, ARenderableThatChangedSpaceStillLeavesItsList)
 {
-    GameObject* a = NewSpace("A");
-    GameObject* b = NewSpace("B");
+    Space* a = NewSpace("A");
+    Space* b = NewSpace("B");
     Renderable* sprite = AddSprite(a, mRed, KRVec3(0, 0, 0), KRVec2(40, 40));
     b->AddChild(sprite->mOwner); // now under B, but listed under A
     sprite->Shutdown();
@@ -217,7 +217,7 @@ TEST_F(GfxPassTest, ARenderableThatChangedSpaceStillLeavesItsList)
 
 TEST_F(GfxPassTest, ACameraShowsOnlyDepthsBetweenNearAndFar)
 {
-    GameObject* space = NewSpace();
+    Space* space = NewSpace();
     AddPixelCamera(space); // at z 20: shows z in (-980, 19.99]
     AddSprite(space, mRed, KRVec3(-60, 0, 19.5f), KRVec2(20, 20));
     AddSprite(space, mRed, KRVec3(-20, 0, 20.5f), KRVec2(20, 20));
@@ -232,7 +232,7 @@ TEST_F(GfxPassTest, ACameraShowsOnlyDepthsBetweenNearAndFar)
 
 TEST_F(GfxPassTest, ACameraShowsItsViewRectangleWhereverItStands)
 {
-    GameObject* space = NewSpace();
+    Space* space = NewSpace();
     // Half the pixel view, moved right by 40: twice the magnification around world x 40.
     AddCamera(space, KRVec2(160, 120), KRVec3(40, 0, 20), 0, KRVec4(0, 0, 0, 1));
     AddSprite(space, mRed, KRVec3(40, 0, 0), KRVec2(10, 10));
@@ -242,7 +242,7 @@ TEST_F(GfxPassTest, ACameraShowsItsViewRectangleWhereverItStands)
     EXPECT_EQ(ReadPixel(kCx + 11, kCy), (Rgba{0, 0, 0, 255}));
 
     // A camera left at the constructed view size shows nothing.
-    GameObject* other = NewSpace("Other");
+    Space* other = NewSpace("Other");
     AddCamera(other, KRVec2(0, 0), KRVec3(0, 0, 20), 1, KRVec4(0, 0, 1, 1), false);
     AddSprite(other, mGreen, KRVec3(0, 0, 0), KRVec2(400, 400));
     mGfx->RenderCameras();
@@ -251,8 +251,8 @@ TEST_F(GfxPassTest, ACameraShowsItsViewRectangleWhereverItStands)
 
 TEST_F(GfxPassTest, DebugLinesDrawOverEveryCameraOnce)
 {
-    GameObject* a = NewSpace("A");
-    GameObject* b = NewSpace("B");
+    Space* a = NewSpace("A");
+    Space* b = NewSpace("B");
     AddPixelCamera(a, 0, KRVec4(0, 0, 0, 1), true);
     // The second camera looks 50 units higher, so the same world line lands 50 pixels lower on screen.
     AddCamera(b, KRVec2(GLTestContext::kWidth, GLTestContext::kHeight), KRVec3(0, 50, 20), 1, KRVec4(0, 0, 0, 1),
@@ -282,9 +282,9 @@ TEST_F(GfxPassTest, TheDebugBatchHoldsAtMost2048SegmentsAFrame)
 
 TEST_F(GfxPassTest, TheEditorViewMergesEveryEnabledSpaceByDepth)
 {
-    GameObject* a = NewSpace("A");
-    GameObject* b = NewSpace("B");
-    GameObject* hidden = NewSpace("Hidden");
+    Space* a = NewSpace("A");
+    Space* b = NewSpace("B");
+    Space* hidden = NewSpace("Hidden");
     // No game camera sees B; the editor camera lives in A.
     AddPixelCamera(a, 0, KRVec4(0, 0, 0, 1));
     mGfx->mEditorCamera = AddCamera(a, KRVec2(GLTestContext::kWidth, GLTestContext::kHeight), KRVec3(0, 0, 20), 0,
@@ -311,10 +311,40 @@ TEST_F(GfxPassTest, TheEditorViewMergesEveryEnabledSpaceByDepth)
 
 TEST_F(GfxPassTest, TheEditorViewWithoutAnEditorCameraOnlyClears)
 {
-    GameObject* space = NewSpace();
+    Space* space = NewSpace();
     AddSprite(space, mRed, KRVec3(0, 0, 0), KRVec2(40, 40));
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     mGfx->RenderEditorView();
     EXPECT_EQ(ReadPixel(kCx, kCy), (Rgba{0, 0, 0, 0}));
+}
+
+TEST_F(GfxPassTest, ASceneClearEmptiesEveryListAndForgetsTheEditorCamera)
+{
+    Space* space = NewSpace();
+    Camera* camera = AddPixelCamera(space);
+    AddSprite(space, mRed, KRVec3(0, 0, 0), KRVec2(40, 40))->SetTranslucent(true);
+    AddSprite(space, mGreen, KRVec3(0, 0, 0), KRVec2(40, 40));
+    mGfx->mEditorCamera = camera->mOwner;
+    GetInstance<Scene>()->ClearScene();
+    EXPECT_TRUE(mGfx->mCameras.empty());
+    EXPECT_TRUE(mGfx->mOpaqueRenderables.empty());
+    EXPECT_TRUE(mGfx->mTranslucentRenderables.empty());
+    EXPECT_EQ(mGfx->mEditorCamera, nullptr);
+    mGfx->RenderEditorView();
+    mGfx->RenderCameras();
+    EXPECT_EQ(ReadPixel(kCx, kCy), (Rgba{0, 0, 0, 0}));
+}
+
+TEST_F(GfxPassTest, AnObjectOutsideEverySpaceIsListedUnderTheCurrentSpace)
+{
+    Space* space = NewSpace();
+    GetInstance<Scene>()->mCurrentSpace = space;
+    auto* loose = new GameObject;
+    AddTransform(loose, KRVec3(0, 0, 0), KRVec2(10, 10));
+    auto* sprite = loose->AddComp<Renderable>();
+    loose->Initialize();
+    EXPECT_EQ(mGfx->mOpaqueRenderables[space], (std::list<Renderable*>{sprite}));
+    delete loose;
+    EXPECT_TRUE(mGfx->mOpaqueRenderables[space].empty());
 }

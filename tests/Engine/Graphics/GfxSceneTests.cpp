@@ -34,8 +34,8 @@ TEST_F(GfxSceneTest, AComposedSceneIsDrawnAndSaved)
         ProvideResource<TextureAtlas>("test_skeleton.atlas", atlas, "data/Spine/test/test_skeleton.atlas");
     ASSERT_NE(atlas->FindRegion("banner"), nullptr);
 
-    GameObject* stage = NewSpace("Stage");
-    GameObject* ui = NewSpace("UI");
+    Space* stage = NewSpace("Stage");
+    Space* ui = NewSpace("UI");
     AddPixelCamera(stage, 0, KRVec4(0.08f, 0.1f, 0.22f, 1.0f));
     AddPixelCamera(ui, 1, KRVec4(0, 0, 0, 1), false);
 

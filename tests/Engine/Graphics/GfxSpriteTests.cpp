@@ -47,7 +47,7 @@ protected:
         AddPixelCamera(mSpace, 0, KRVec4(kBackground.r, kBackground.g, kBackground.b, kBackground.a));
         mSource = SolidTexture("source.png", 200, 100, 50, 128);
     }
-    GameObject* mSpace = nullptr;
+    Space* mSpace = nullptr;
     Texture* mSource = nullptr;
 };
 } // namespace

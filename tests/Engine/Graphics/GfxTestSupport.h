@@ -18,6 +18,8 @@
 #include "Engine/Platform/KROWindow.h"
 #include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Scene/KROGameObject.h"
+#include "Engine/Scene/KROScene.h"
+#include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
 
 #include <GL/glew.h>
@@ -26,16 +28,6 @@
 
 namespace KRO::Test
 {
-
-// Stands in for a scene space until the engine has them: the root of an object tree whose space pointer is
-// the root itself. The passes use a space only as a list key and read the enabled flag of the tree's root.
-inline GameObject* MakeSpace(const char* name = "Space")
-{
-    auto* space = new GameObject;
-    space->mName = name;
-    space->mSpace = reinterpret_cast<Space*>(space);
-    return space;
-}
 
 inline TransformComp* AddTransform(GameObject* object, const KRVec3& position, const KRVec2& scale)
 {
@@ -144,17 +136,18 @@ protected:
     }
     void TearDown() override
     {
-        for (GameObject* space : mSpaces)
-            delete space;
+        GetInstance<Scene>()->ClearScene();
         DeleteAllSingletons();
         SetMessageBoxRecording(false);
     }
 
-    // A space owned by the test.
-    GameObject* NewSpace(const char* name = "Space")
+    // A new space at the end of the scene's list (the scene owns it).
+    Space* NewSpace(const char* name = "Space")
     {
-        mSpaces.push_back(MakeSpace(name));
-        return mSpaces.back();
+        auto* space = GetInstance<Factory>()->Create<Space>();
+        space->mName = name;
+        GetInstance<Scene>()->mSpaces.push_back(space);
+        return space;
     }
 
     // A texture decoded and uploaded from `path`, provided as a resource under its file name.
@@ -174,7 +167,6 @@ protected:
 
     Graphics* mGfx = nullptr;
     Model* mQuad = nullptr;
-    std::vector<GameObject*> mSpaces;
 };
 
 } // namespace KRO::Test
