@@ -20,9 +20,26 @@ std::string FileSystemPath(const char* path)
     return NativePath(path ? path : "");
 }
 
+// Reads a descriptor file; false (reported, naming the file) when it cannot be opened or is not JSON.
+bool ReadDescriptor(const char* path, const char* what, json& doc)
+{
+    std::string error;
+    switch (ReadJsonFile(doc, path, &error))
+    {
+    case JsonReadResult::Loaded:
+        return true;
+    case JsonReadResult::Damaged:
+        std::fprintf(stderr, "%s: the %s descriptor is not JSON (%s)\n", path, what, error.c_str());
+        return false;
+    default:
+        std::fprintf(stderr, "%s: the %s descriptor cannot be opened\n", path, what);
+        return false;
+    }
+}
+
 // The string value of `key` in a descriptor; false (reported once, naming the file and the key) when the
 // document is not an object or the key is missing or not a string.
-bool ReadDescriptorName(const json& doc, const char* key, const char* path, std::string& out)
+bool ReadDescriptorString(const json& doc, const char* key, const char* path, const char* what, std::string& out)
 {
     if (doc.is_object())
     {
@@ -33,7 +50,7 @@ bool ReadDescriptorName(const json& doc, const char* key, const char* path, std:
             return true;
         }
     }
-    std::fprintf(stderr, "%s: \"%s\" is missing or not a string; no shader program is made from it\n", path, key);
+    std::fprintf(stderr, "%s: \"%s\" is missing or not a string; the %s is not loaded\n", path, key, what);
     return false;
 }
 
@@ -64,22 +81,11 @@ IResource* ShaderProgramImporter::Import(const char* path)
 {
     const char* shown = path ? path : "";
     json doc;
-    std::string error;
-    switch (ReadJsonFile(doc, shown, &error))
-    {
-    case JsonReadResult::Loaded:
-        break;
-    case JsonReadResult::Damaged:
-        std::fprintf(stderr, "%s: the shader program descriptor is not JSON (%s)\n", shown, error.c_str());
-        return nullptr;
-    default:
-        std::fprintf(stderr, "%s: the shader program descriptor cannot be opened\n", shown);
-        return nullptr;
-    }
     std::string vertexName;
     std::string fragmentName;
-    if (!ReadDescriptorName(doc, "VtxShader", shown, vertexName) ||
-        !ReadDescriptorName(doc, "FragShader", shown, fragmentName))
+    if (!ReadDescriptor(shown, "shader program", doc) ||
+        !ReadDescriptorString(doc, "VtxShader", shown, "shader program", vertexName) ||
+        !ReadDescriptorString(doc, "FragShader", shown, "shader program", fragmentName))
         return nullptr;
 
     // A name no scan registered gives an empty wrapper, which takes no slot in the program.
@@ -102,6 +108,28 @@ IResource* TextureAtlasImporter::Import(const char* path)
     if (atlas && path)
         atlas->Load(FileSystemPath(path).c_str());
     return Wrap(atlas);
+}
+
+IResource* SpineDataImporter::Import(const char* path)
+{
+    const char* shown = path ? path : "";
+    SpineData* data = GetInstance<Factory>()->Create<SpineData>();
+    json doc;
+    std::string jsonPath;
+    std::string atlasFile;
+    if (data && ReadDescriptor(shown, "skeleton", doc) &&
+        ReadDescriptorString(doc, "jsonPath", shown, "skeleton", jsonPath) &&
+        ReadDescriptorString(doc, "atlasFile", shown, "skeleton", atlasFile))
+        data->Load(jsonPath.c_str(), atlasFile.c_str());
+    return Wrap(data);
+}
+
+IResource* EmitterPropertyImporter::Import(const char* path)
+{
+    EmitterProperties* properties = GetInstance<Factory>()->Create<EmitterProperties>();
+    if (properties && path)
+        properties->Load(path);
+    return Wrap(properties);
 }
 
 } // namespace KRO

@@ -15,6 +15,12 @@
 //   ".ttf"            FontInfoImporter       the font baked at 96 pixels, its atlas written as a PNG beside it
 //                                            (the file's extension replaced); filed under "IBase"
 //   ".atlas"          TextureAtlasImporter   a texture atlas whose pages are the registered textures
+//   ".spinedata"      SpineDataImporter      {"jsonPath": path, "atlasFile": path}: the skeleton loaded from
+//                                            both; always wrapped, and a descriptor that cannot be read or
+//                                            lacks either key as a string (reported) leaves it empty
+//   ".gfx"            EmitterPropertyImporter  particle settings; always wrapped
+#include "Engine/Animation/KROSpineData.h"
+#include "Engine/Graphics/KROEmitterProperties.h"
 #include "Engine/Graphics/KROFont.h"
 #include "Engine/Graphics/KROModel.h"
 #include "Engine/Graphics/KROShader.h"
@@ -63,6 +69,20 @@ class FontInfoImporter : public TResourceImporter<FontInfo>
 class TextureAtlasImporter : public TResourceImporter<TextureAtlas>
 {
     KRO_RTTI(TextureAtlasImporter, IResourceImporter)
+  public:
+    IResource* Import(const char* path) override;
+};
+
+class SpineDataImporter : public TResourceImporter<SpineData>
+{
+    KRO_RTTI(SpineDataImporter, IResourceImporter)
+  public:
+    IResource* Import(const char* path) override;
+};
+
+class EmitterPropertyImporter : public TResourceImporter<EmitterProperties>
+{
+    KRO_RTTI(EmitterPropertyImporter, IResourceImporter)
   public:
     IResource* Import(const char* path) override;
 };
