@@ -31,7 +31,7 @@ class Sound;
 class Audio : public IBase
 {
     KRO_RTTI(Audio, IBase)
-public:
+  public:
     Audio() = default;
     // Releases the runtime's system when it is still held.
     ~Audio() override;
@@ -89,7 +89,7 @@ public:
     std::map<std::string, Sound*> mSounds; // by exact path; not owned (each Sound belongs to its resource)
     FMOD::System* mSystem = nullptr;
 
-private:
+  private:
     // Sets the channel volume of the components that hold a channel, all of them or those of one group.
     void ApplyVolumes(bool oneGroup, int group);
     void SetPaused(bool paused, bool oneGroup, int group);

@@ -30,7 +30,7 @@ class MusicEvent;
 class AudioComp : public IComp
 {
     KRO_RTTI(AudioComp, IComp)
-public:
+  public:
     AudioComp() = default;
     // Leaves the audio system and the event table, and stops its channel, like Shutdown and OnDestroy.
     ~AudioComp() override;
@@ -60,12 +60,12 @@ public:
     FMOD::Channel* mChannel = nullptr; // the channel this component started last
     float mVolume = 1.0f;              // the volume its channel was last given
     bool mbLooping = false;
-    bool mbPaused = false;             // the pause mark of Audio's pause operations
-    uint32_t mGroupID = kNoGroup;      // 0 music, 1 effects
-    int32_t mLoopCount = 0;            // for the next start: 0 once, n more times, -1 for ever
+    bool mbPaused = false;              // the pause mark of Audio's pause operations
+    uint32_t mGroupID = kNoGroup;       // 0 music, 1 effects
+    int32_t mLoopCount = 0;             // for the next start: 0 once, n more times, -1 for ever
     TResource<Sound>* mSound = nullptr; // the current sound's resource; not owned
 
-private:
+  private:
     // Stops mChannel when it still plays.
     void StopChannel();
     bool mbSubscribed = false;

@@ -12,7 +12,7 @@ namespace KRO
 class SFXEvent : public IEvent
 {
     KRO_RTTI(SFXEvent, IEvent)
-public:
+  public:
     SFXEvent() = default;
     explicit SFXEvent(std::string soundName) : mSoundName(std::move(soundName)) {}
     std::string mSoundName;
@@ -22,7 +22,7 @@ public:
 class MusicEvent : public IEvent
 {
     KRO_RTTI(MusicEvent, IEvent)
-public:
+  public:
     MusicEvent() = default;
     explicit MusicEvent(std::string soundName) : mSoundName(std::move(soundName)) {}
     std::string mSoundName;

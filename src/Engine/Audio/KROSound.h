@@ -17,7 +17,7 @@ namespace KRO
 class Sound : public IBase
 {
     KRO_RTTI(Sound, IBase)
-public:
+  public:
     Sound() = default;
     ~Sound() override;
     Sound(const Sound&) = delete;

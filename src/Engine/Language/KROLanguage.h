@@ -21,7 +21,7 @@ namespace KRO
 class Language : public IBase
 {
     KRO_RTTI(Language, IBase)
-public:
+  public:
     Language() = default;
     ~Language() override = default;
 
@@ -42,11 +42,11 @@ public:
     std::vector<std::string> mCategories;
     std::map<std::string, std::vector<std::string>> mKeys;
     int32_t mCurrent = 0;
-    std::vector<std::string> mFileStems;  // every entry of data\Languages\, in listing order
+    std::vector<std::string> mFileStems;   // every entry of data\Languages\, in listing order
     std::map<int32_t, std::string> mFiles; // the tables found: index -> stem
-    json mTexts;                          // the loaded table
+    json mTexts;                           // the loaded table
 
-private:
+  private:
     json* mSettings = nullptr; // not owned
 };
 

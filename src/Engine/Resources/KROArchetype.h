@@ -29,7 +29,7 @@ class GameObject;
 class Archetype : public IBase
 {
     KRO_RTTI(Archetype, IBase)
-public:
+  public:
     Archetype() = default;
     ~Archetype() override = default;
     // The archetype file reads nothing from and writes nothing into these.

@@ -10,7 +10,7 @@ namespace KRO
 class ArchetypeImporter : public TResourceImporter<Archetype>
 {
     KRO_RTTI(ArchetypeImporter, IResourceImporter)
-public:
+  public:
     IResource* Import(const char* path) override;
 };
 

@@ -20,7 +20,7 @@ namespace KRO
 class IResource : public IBase
 {
     KRO_RTTI(IResource, IBase)
-public:
+  public:
     IResource() = default;
     ~IResource() override = default;
     IResource(const IResource&) = delete;
@@ -43,7 +43,7 @@ template <typename T> class TResource : public IResource
 {
     static_assert(std::is_base_of_v<IBase, T>, "resources hold IBase objects");
     KRO_RTTI(TResource<T>, IResource)
-public:
+  public:
     TResource() = default;
     ~TResource() override { delete mRawResource; }
 
@@ -59,7 +59,7 @@ public:
 class ResourceLoadingEvent : public IEvent
 {
     KRO_RTTI(ResourceLoadingEvent, IEvent)
-public:
+  public:
     ResourceLoadingEvent() = default;
     explicit ResourceLoadingEvent(const FilePath& path)
         : mDirectory(path.mDirectory), mExtension(path.mExtension), mName(path.mName), mFullPath(path.mFullPath)

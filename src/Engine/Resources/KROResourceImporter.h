@@ -14,7 +14,7 @@ namespace KRO
 class IResourceImporter : public IBase
 {
     KRO_RTTI(IResourceImporter, IBase)
-public:
+  public:
     ~IResourceImporter() override = default;
 
     // A new, empty wrapper of the importer's resource type. No file is touched.
@@ -28,11 +28,11 @@ public:
 
 template <typename T> class TResourceImporter : public IResourceImporter
 {
-public:
+  public:
     IResource* CreateEmpty() override { return GetInstance<Factory>()->Create<TResource<T>>(); }
     const char* ResourceTypeName() const override { return T::GetStaticType()->mName.c_str(); }
 
-protected:
+  protected:
     // A new wrapper holding `object` (may be null), for the end of Import.
     static TResource<T>* Wrap(T* object)
     {

@@ -87,7 +87,8 @@ void ResourceManager::EnsureDefaultImage()
     auto importerIt = mImporters.find(fallback.mExtension);
     if (importerIt == mImporters.end() || !importerIt->second)
         return;
-    const IResource* existing = FindResource(importerIt->second->ResourceTypeName(), fallback.mName + fallback.mExtension);
+    const IResource* existing =
+        FindResource(importerIt->second->ResourceTypeName(), fallback.mName + fallback.mExtension);
     if (existing && existing->GetRawResource())
         return;
     // Registered but empty: a reload fills the wrapper in place (there is no object to delete). Not yet

@@ -26,7 +26,7 @@ inline constexpr const char* kDefaultImagePath = "data/Images/Default.png";
 class ResourceManager : public IBase
 {
     KRO_RTTI(ResourceManager, IBase)
-public:
+  public:
     ResourceManager() = default;
     ~ResourceManager() override; // frees its maps only (see above)
     ResourceManager(const ResourceManager&) = delete;
@@ -70,7 +70,7 @@ public:
     // extension with its dot -> importer (owned)
     std::map<std::string, IResourceImporter*> mImporters;
 
-private:
+  private:
     // Registers and loads the default image when it is not loaded yet; nothing when it already is.
     void EnsureDefaultImage();
     // A wrapper filed under a name holds another wrapper type (two object types sharing one type name, a

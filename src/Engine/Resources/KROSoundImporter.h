@@ -10,7 +10,7 @@ namespace KRO
 class SoundImporter : public TResourceImporter<Sound>
 {
     KRO_RTTI(SoundImporter, IResourceImporter)
-public:
+  public:
     IResource* Import(const char* path) override;
 };
 

@@ -59,7 +59,8 @@ std::string CheckComponent(const json& block, const std::string& path)
     Factory* factory = GetInstance<Factory>();
 
     // Each key alone, on a fresh component, so the first key that fails is the one named.
-    auto readAlone = [&](const json& part) {
+    auto readAlone = [&](const json& part)
+    {
         // The owner outlives the component: component destructors may look at their owner.
         GameObject owner;
         std::unique_ptr<IBase> made(factory->Create(type));

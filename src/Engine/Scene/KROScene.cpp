@@ -73,9 +73,7 @@ bool MakeFolderOf(const std::string& path)
 }
 } // namespace
 
-Scene::Scene() : mSceneJson(std::make_unique<json>())
-{
-}
+Scene::Scene() : mSceneJson(std::make_unique<json>()) {}
 
 Scene::~Scene() = default;
 
@@ -166,7 +164,8 @@ bool Scene::ReadScene(const json& j, const std::string& source)
     // starts while reading (FromJson calls no lifecycle operation), so no system sees the new objects yet.
     std::string name = mName;
     std::vector<Space*> staged;
-    auto dropStaged = [&staged] {
+    auto dropStaged = [&staged]
+    {
         for (Space* space : staged)
             delete space;
         staged.clear();

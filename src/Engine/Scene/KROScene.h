@@ -34,7 +34,7 @@ class Space;
 class Scene : public IBase
 {
     KRO_RTTI(Scene, IBase)
-public:
+  public:
     Scene();
     // Frees the list and the snapshot only; the spaces are deleted by ClearScene, which runs before.
     ~Scene() override;
@@ -85,16 +85,16 @@ public:
     static void SetClearHook(const std::string& name, std::function<void()> hook);
     static void SetLoadedHook(const std::string& name, std::function<void()> hook);
 
-    bool mbFullscreen = true;          // toggled by F11 in the frame loop
-    Space* mCurrentSpace = nullptr;    // the first space of the loaded scene
-    std::string mNextScenePath;        // the path of the requested change
-    bool mbDebugMode = false;          // debug display switch of the editor
-    bool mbChangeScene = false;        // a change waits for the next frame
-    GameObject* mCamera = nullptr;     // the first top-level object named "Camera" of the first space
-    std::unique_ptr<json> mSceneJson;  // the document of the last loaded scene (never null)
-    std::vector<Space*> mSpaces;       // owned
+    bool mbFullscreen = true;         // toggled by F11 in the frame loop
+    Space* mCurrentSpace = nullptr;   // the first space of the loaded scene
+    std::string mNextScenePath;       // the path of the requested change
+    bool mbDebugMode = false;         // debug display switch of the editor
+    bool mbChangeScene = false;       // a change waits for the next frame
+    GameObject* mCamera = nullptr;    // the first top-level object named "Camera" of the first space
+    std::unique_ptr<json> mSceneJson; // the document of the last loaded scene (never null)
+    std::vector<Space*> mSpaces;      // owned
 
-private:
+  private:
     // mCurrentSpace and mCamera from the first space.
     void ChooseCurrentSpace();
 };

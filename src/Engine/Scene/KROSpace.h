@@ -16,7 +16,7 @@ namespace KRO
 class Space : public GameObject
 {
     KRO_RTTI(Space, GameObject)
-public:
+  public:
     Space();
     ~Space() override;
 

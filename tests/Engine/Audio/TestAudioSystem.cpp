@@ -35,7 +35,7 @@ bool Playing(FMOD::Channel* channel)
 
 class AudioSystemTest : public DataTreeTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         DataTreeTest::SetUp();

@@ -16,7 +16,7 @@ namespace
 
 class LanguageTest : public DataTreeTest
 {
-protected:
+  protected:
     void Table(const std::string& stem, const std::string& play)
     {
         WriteJson("data/Languages/" + stem + ".json", json{{"Button", {{"Play", play}}}});
@@ -190,8 +190,8 @@ TEST_F(LanguageTest, TheShippedTablesCarryEveryKeyOfTheKeyTable)
             for (const std::string& key : keys)
             {
                 const json& texts = language->mTexts;
-                const bool present = texts.contains(category) && texts[category].contains(key) &&
-                                     texts[category][key].is_string();
+                const bool present =
+                    texts.contains(category) && texts[category].contains(key) && texts[category][key].is_string();
                 EXPECT_TRUE(present) << Language::StemOfIndex(index) << ": " << category << "/" << key;
             }
     }

@@ -15,7 +15,7 @@ namespace KROTest
 class FakeThing : public KRO::IBase
 {
     KRO_RTTI(FakeThing, KRO::IBase)
-public:
+  public:
     ~FakeThing() override { ++sDeleted; }
     std::string mText; // the file's content at import
     static inline int sDeleted = 0;
@@ -41,7 +41,7 @@ struct ImportCounts
 class FakeImporter : public KRO::TResourceImporter<FakeThing>
 {
     KRO_RTTI(FakeImporter, KRO::IResourceImporter)
-public:
+  public:
     // With `yieldsNothing` every import fails (no wrapper), as a graphics importer does without its object.
     explicit FakeImporter(bool yieldsNothing = false) : mbYieldsNothing(yieldsNothing) {}
     ~FakeImporter() override { ++sDestroyed; }
@@ -67,7 +67,7 @@ public:
 class PlainImporter : public KRO::TResourceImporter<PlainThing>
 {
     KRO_RTTI(PlainImporter, KRO::IResourceImporter)
-public:
+  public:
     KRO::IResource* Import(const char*) override { return Wrap(new PlainThing()); }
 };
 

@@ -32,7 +32,7 @@ json ObjectBlock(const std::string& name, const std::string& label, double numbe
 
 class ArchetypeTest : public DataTreeTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         DataTreeTest::SetUp();

@@ -17,7 +17,7 @@ namespace
 
 class ResourceManagerTest : public DataTreeTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         DataTreeTest::SetUp();
@@ -28,7 +28,10 @@ protected:
         WriteFile(kDefaultImagePath, "default");
     }
 
-    FakeThing* ObjectOf(IResource* wrapper) { return wrapper ? dynamic_cast<FakeThing*>(wrapper->GetRawResource()) : nullptr; }
+    FakeThing* ObjectOf(IResource* wrapper)
+    {
+        return wrapper ? dynamic_cast<FakeThing*>(wrapper->GetRawResource()) : nullptr;
+    }
     IResource* Find(const std::string& key) { return mManager->FindResource("FakeThing", key); }
 
     ResourceManager* mManager = nullptr;
@@ -36,7 +39,7 @@ protected:
 
 class LoadEventCounter
 {
-public:
+  public:
     bool OnLoad(ResourceLoadingEvent* event)
     {
         mPaths.push_back(event->mFullPath);
@@ -266,9 +269,8 @@ TEST_P(PlainNames, OnlyBareFileNamesPass)
 INSTANTIATE_TEST_SUITE_P(Names, PlainNames,
                          ::testing::Values(NameCase{"Yokai", true}, NameCase{"MAFIA BOOS.wav", true},
                                            NameCase{"a..b", true}, NameCase{"", false}, NameCase{".", false},
-                                           NameCase{"..", false}, NameCase{"../x", false},
-                                           NameCase{"..\\x", false}, NameCase{"a/b", false},
-                                           NameCase{"/etc/passwd", false}, NameCase{"C:x", false},
-                                           NameCase{"tab\there", false}));
+                                           NameCase{"..", false}, NameCase{"../x", false}, NameCase{"..\\x", false},
+                                           NameCase{"a/b", false}, NameCase{"/etc/passwd", false},
+                                           NameCase{"C:x", false}, NameCase{"tab\there", false}));
 
 } // namespace

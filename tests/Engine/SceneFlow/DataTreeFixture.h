@@ -27,7 +27,7 @@ namespace KROTest
 
 class DataTreeTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         char pattern[] = "/tmp/kro_scene_XXXXXX";
@@ -61,7 +61,7 @@ protected:
         std::filesystem::remove_all(mRoot, ignored);
     }
 
-public:
+  public:
     // Files are named relative to the working folder, with '/' or '\' ("data\Scenes\A.json").
     static std::string Native(std::string path)
     {
@@ -130,7 +130,7 @@ public:
 class JournalComp : public KRO::IComp
 {
     KRO_RTTI(JournalComp, KRO::IComp)
-public:
+  public:
     ~JournalComp() override
     {
         Note("delete");

@@ -12,10 +12,7 @@ using nlohmann::json;
 
 inline json Transform(float x, float y, float z = 0.0f, float scale = 1.0f, float rotation = 0.0f)
 {
-    return {{"_type", "TransformComp"},
-            {"Position", {x, y, z}},
-            {"Scale", {scale, scale}},
-            {"Rotation", rotation}};
+    return {{"_type", "TransformComp"}, {"Position", {x, y, z}}, {"Scale", {scale, scale}}, {"Rotation", rotation}};
 }
 
 inline json Journal(const std::string& label, double number = 0.0)

@@ -5,6 +5,7 @@
 
 #include "Engine/Audio/KROAudioComp.h"
 #include "Engine/Core/KROEvents.h"
+#include "Engine/Core/KROJsonFile.h"
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
@@ -19,7 +20,7 @@ namespace
 
 class SceneTest : public DataTreeTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         DataTreeTest::SetUp();
@@ -28,7 +29,9 @@ protected:
         GetInstance<Factory>()->Register<AudioComp>();
         mScene = GetInstance<Scene>();
         WriteJson("data/Scenes/Fixture.json", FixtureScene());
-        WriteJson("data/Scenes/Other.json", json{{"name", "Other"}, {"spaces", {Object("Main", "", {}, {Object("Lone", "", {Journal("lone")})})}}});
+        WriteJson(
+            "data/Scenes/Other.json",
+            json{{"name", "Other"}, {"spaces", {Object("Main", "", {}, {Object("Lone", "", {Journal("lone")})})}}});
     }
     void TearDown() override
     {
@@ -96,6 +99,32 @@ TEST_F(SceneTest, SaveWritesTheResourceListBesideUnderTheFileStemAndLeavesNoTemp
         EXPECT_EQ(entry.path().filename().string(), "tmp.json");
 }
 
+// What the save hook sees while the new text sits in the temporary file.
+std::string gOldTextDuringSave;
+bool gTempExistedDuringSave = false;
+void NoteSaveInProgress(const char* tempPath)
+{
+    if (gOldTextDuringSave.empty())
+    {
+        gOldTextDuringSave = DataTreeTest::ReadFile("data/SaveFiles/tmp.json");
+        gTempExistedDuringSave = std::filesystem::exists(tempPath);
+    }
+}
+
+TEST_F(SceneTest, SaveGoesThroughATemporaryFileSoTheOldOneStaysWholeUntilTheRename)
+{
+    WriteFile("data/SaveFiles/tmp.json", "old scene");
+    ASSERT_TRUE(mScene->LoadScene("data/Scenes/Fixture.json"));
+    gOldTextDuringSave.clear();
+    SetJsonSaveHook(&NoteSaveInProgress);
+    const bool saved = mScene->SaveScene("data\\SaveFiles\\tmp.json");
+    SetJsonSaveHook(nullptr);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(gOldTextDuringSave, "old scene");
+    EXPECT_TRUE(gTempExistedDuringSave);
+    EXPECT_EQ(ReadFile("data/SaveFiles/tmp.json"), ReadFile("data/Scenes/Fixture.json"));
+}
+
 TEST_F(SceneTest, SaveThatCannotWriteReportsFailureAndKeepsTheOldFile)
 {
     ASSERT_TRUE(mScene->LoadScene("data/Scenes/Fixture.json"));
@@ -139,16 +168,14 @@ TEST_P(ChangeScenePaths, RequestBecomesAScenesFolderPathOrIsRefused)
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, ChangeScenePaths,
-    ::testing::Values(PathCase{"MainMenu", "data\\Scenes\\MainMenu.json"},
-                      PathCase{"MainMenu.json", "data\\Scenes\\MainMenu.json"},
-                      PathCase{"data\\Scenes\\MainMenu.json", "data\\Scenes\\MainMenu.json"},
-                      PathCase{"data\\Scenes\\Odd", "data\\Scenes\\Odd"},
-                      PathCase{"FixedLobby", "data\\Scenes\\FixedLobby.json"},
-                      // Forward slashes do not name the scenes folder: prefixed, and then not a plain name.
-                      PathCase{"data/Scenes/IntroScene.json", nullptr}, PathCase{"..\\..\\etc\\passwd", nullptr},
-                      PathCase{"data\\Scenes\\..\\..\\secret.json", nullptr},
-                      PathCase{"C:\\data\\Scenes\\Main.json", nullptr}, PathCase{"/tmp/x", nullptr},
-                      PathCase{"Sub\\Scene", nullptr}, PathCase{"", nullptr}));
+    ::testing::Values(
+        PathCase{"MainMenu", "data\\Scenes\\MainMenu.json"}, PathCase{"MainMenu.json", "data\\Scenes\\MainMenu.json"},
+        PathCase{"data\\Scenes\\MainMenu.json", "data\\Scenes\\MainMenu.json"},
+        PathCase{"data\\Scenes\\Odd", "data\\Scenes\\Odd"}, PathCase{"FixedLobby", "data\\Scenes\\FixedLobby.json"},
+        // Forward slashes do not name the scenes folder: prefixed, and then not a plain name.
+        PathCase{"data/Scenes/IntroScene.json", nullptr}, PathCase{"..\\..\\etc\\passwd", nullptr},
+        PathCase{"data\\Scenes\\..\\..\\secret.json", nullptr}, PathCase{"C:\\data\\Scenes\\Main.json", nullptr},
+        PathCase{"/tmp/x", nullptr}, PathCase{"Sub\\Scene", nullptr}, PathCase{"", nullptr}));
 
 TEST_F(SceneTest, ChangeWaitsForTheNextFrameAndTheSecondRequestWins)
 {
@@ -227,22 +254,27 @@ TEST_P(BadSceneFiles, AreReportedWithTheKeyAndLeaveTheRunningSceneAsItWas)
 INSTANTIATE_TEST_SUITE_P(
     Files, BadSceneFiles,
     ::testing::Values(
-        BadFileCase{"truncated", R"({"name": "Bad", "spaces": [ {"name": "Main", "children": [)", "not a JSON document"},
+        BadFileCase{"truncated", R"({"name": "Bad", "spaces": [ {"name": "Main", "children": [)",
+                    "not a JSON document"},
         BadFileCase{"empty", "", "not a JSON document"},
         BadFileCase{"no spaces", R"({"name": "Bad"})", "key \"spaces\" is missing"},
         BadFileCase{"not an object", R"([1, 2, 3])", "key \"spaces\" is missing"},
-        BadFileCase{"spaces not an array", R"({"spaces": "Main"})", "key \"spaces\": type must be array, but is string"},
-        BadFileCase{"name a number", R"({"name": 5, "spaces": null})", "key \"name\": type must be string, but is number"},
-        BadFileCase{"object name a number",
-                    R"({"spaces": [{"name": "Main", "children": [{"name": 12}]}]})",
+        BadFileCase{"spaces not an array", R"({"spaces": "Main"})",
+                    "key \"spaces\": type must be array, but is string"},
+        BadFileCase{"name a number", R"({"name": 5, "spaces": null})",
+                    "key \"name\": type must be string, but is number"},
+        BadFileCase{"object name a number", R"({"spaces": [{"name": "Main", "children": [{"name": 12}]}]})",
                     "spaces[0](\"Main\").children[0].\"name\": type must be string, but is number"},
-        BadFileCase{"component key of the wrong type",
-                    R"({"spaces": [{"name": "Main", "children": [{"name": "Ok", "components": [{"_type": "JournalComp", "Label": "bad"}]}]},
+        BadFileCase{
+            "component key of the wrong type",
+            R"({"spaces": [{"name": "Main", "children": [{"name": "Ok", "components": [{"_type": "JournalComp", "Label": "bad"}]}]},
                                    {"name": "Second", "children": [{"name": "Box", "components": [{"_type": "TransformComp", "Position": "far"}]}]}]})",
-                    "spaces[1](\"Second\").children[0](\"Box\").components[0](TransformComp).\"Position\": type must be array, but is string"},
+            "spaces[1](\"Second\").children[0](\"Box\").components[0](TransformComp).\"Position\": type must be array, "
+            "but is string"},
         BadFileCase{"children not an array", R"({"spaces": [{"name": "Main", "children": {"a": 1}}]})",
                     "spaces[0](\"Main\").\"children\""}),
-    [](const ::testing::TestParamInfo<BadFileCase>& info) {
+    [](const ::testing::TestParamInfo<BadFileCase>& info)
+    {
         std::string name = info.param.label;
         for (char& ch : name)
             if (!isalnum(static_cast<unsigned char>(ch)))
@@ -262,9 +294,9 @@ TEST_F(SceneTest, SpacesNullGivesAnEmptySceneWithAMainSpaceToWorkIn)
 
 TEST_F(SceneTest, SpaceBlocksWithoutNameGetASpaceEachAndStartOnce)
 {
-    WriteJson("data/Scenes/Unnamed.json",
-              json{{"spaces", {{{"children", {Object("A", "", {Journal("a")})}}},
-                               {{"children", {Object("B", "", {Journal("b")})}}}}}});
+    WriteJson("data/Scenes/Unnamed.json", json{{"spaces",
+                                                {{{"children", {Object("A", "", {Journal("a")})}}},
+                                                 {{"children", {Object("B", "", {Journal("b")})}}}}}});
     ASSERT_TRUE(mScene->LoadScene("data/Scenes/Unnamed.json"));
     ASSERT_EQ(mScene->mSpaces.size(), 2u);
     EXPECT_EQ(mScene->mSpaces[0]->mName, "dflt");
@@ -286,8 +318,9 @@ TEST_F(SceneTest, TheSceneCameraIsTheFirstTopLevelCameraOfTheFirstSpace)
     EXPECT_EQ(mScene->mCamera->GetComp<JournalComp>()->mLabel, "first");
 
     WriteJson("data/Scenes/NoCamera.json",
-              json{{"spaces", {Object("Main", "", {}, {Object("Holder", "", {}, {Object("Camera", "", {})})}),
-                               Object("Other", "", {}, {Object("Camera", "", {})})}}});
+              json{{"spaces",
+                    {Object("Main", "", {}, {Object("Holder", "", {}, {Object("Camera", "", {})})}),
+                     Object("Other", "", {}, {Object("Camera", "", {})})}}});
     ASSERT_TRUE(mScene->LoadScene("data/Scenes/NoCamera.json"));
     EXPECT_EQ(mScene->mCamera, nullptr);
 }
@@ -303,10 +336,12 @@ TEST_F(SceneTest, ClearSceneEndsEveryObjectRunsTheHooksAndLeavesNoSubscription)
     } outsider;
     GetInstance<EventSystem>()->Subscribe<Outsider, IEvent>(nullptr, &outsider, &Outsider::On);
     std::vector<std::string> hookRuns;
-    Scene::SetClearHook("test", [&] {
-        // The objects are gone when the hooks run.
-        hookRuns.push_back(mScene->mSpaces.empty() && !mScene->mCurrentSpace ? "after" : "before");
-    });
+    Scene::SetClearHook("test",
+                        [&]
+                        {
+                            // The objects are gone when the hooks run.
+                            hookRuns.push_back(mScene->mSpaces.empty() && !mScene->mCurrentSpace ? "after" : "before");
+                        });
 
     mScene->ClearScene();
     EXPECT_EQ(hookRuns, std::vector<std::string>{"after"});

@@ -15,7 +15,7 @@ namespace
 
 class SpaceTest : public DataTreeTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         DataTreeTest::SetUp();
@@ -90,7 +90,8 @@ TEST_F(SpaceTest, AnObjectQueuedWhileTheQueueIsWorkedOffGoesInTheSamePass)
     GameObject* bomb = Add(mSpace, "Bomb");
     GameObject* neighbour = Add(mSpace, "Neighbour");
     GameObject* inside = Add(bomb, "Inside");
-    bomb->GetComp<JournalComp>()->mOnDestroy = [&](JournalComp&) {
+    bomb->GetComp<JournalComp>()->mOnDestroy = [&](JournalComp&)
+    {
         mSpace->DestroyObject(neighbour);
         // Already going with the bomb: must not be deleted a second time later.
         mSpace->DestroyObject(inside);
@@ -133,7 +134,8 @@ TEST_F(SpaceTest, LateStartVisitsEachChildOnceAndNotTheSpaceComponentsOrObjectsA
     GameObject* first = Add(mSpace, "First");
     Add(mSpace, "Second");
     mSpace->AddComp<JournalComp>()->mLabel = "SpaceOwn";
-    first->GetComp<JournalComp>()->mOnLate = [&](JournalComp&) {
+    first->GetComp<JournalComp>()->mOnLate = [&](JournalComp&)
+    {
         // Whoever adds an object here starts it completely (archetype placement does).
         GameObject* spawned = Add(mSpace, "Spawned");
         spawned->Initialize();
