@@ -1,0 +1,4 @@
+{
+    "FragShader": "text.frag",
+    "VtxShader": "VertexTransform.vert"
+}
