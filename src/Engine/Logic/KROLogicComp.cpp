@@ -39,8 +39,7 @@ void LogicComp::FromJson(const json& j)
     if (brain == j.end())
         return;
     if (!brain->is_null() && !brain->is_array())
-        throw json::type_error::create(302, std::string("type must be array, but is ") + brain->type_name(),
-                                       &*brain);
+        throw json::type_error::create(302, std::string("type must be array, but is ") + brain->type_name(), &*brain);
     mMachines.clear();
     if (brain->is_array())
         for (const json& block : *brain)

@@ -58,10 +58,10 @@ class StateMachine : public IBase
     void FromJson(const json& j) override;
     void ToJson(json& j) const override;
 
-    LogicComp* mActor = nullptr;     // the owning component; a machine without one never updates
-    std::vector<State*> mStates;     // owned
+    LogicComp* mActor = nullptr; // the owning component; a machine without one never updates
+    std::vector<State*> mStates; // owned
     State* mCurrent = nullptr;
-    State* mNext = nullptr;          // equal to mCurrent while no change is pending
+    State* mNext = nullptr; // equal to mCurrent while no change is pending
     State* mPrevious = nullptr;
     State* mInitial = nullptr;
 

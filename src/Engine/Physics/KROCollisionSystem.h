@@ -87,9 +87,9 @@ class CollisionSystem : public IBase
 
     std::map<std::string, std::vector<Collider*>> mDynamic; // per space name; not owned
     std::map<std::string, std::vector<Collider*>> mStatic;  // per space name; not owned
-    int32_t mIterations = 0;                                 // passes per frame (50 from start-up)
-    float mRestitution = 0.0f;                               // 0.908 from start-up
-    std::unordered_map<uint64_t, ShapeTest> mPairTests;      // key: the two codes, smaller one first
+    int32_t mIterations = 0;                                // passes per frame (50 from start-up)
+    float mRestitution = 0.0f;                              // 0.908 from start-up
+    std::unordered_map<uint64_t, ShapeTest> mPairTests;     // key: the two codes, smaller one first
 
   private:
     void FighterPush(Collider* a, Collider* b, const Contact& contact);

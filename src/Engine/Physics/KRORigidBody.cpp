@@ -56,9 +56,8 @@ void RigidBody::CheckTransformLink()
     if (!mTransform)
         return;
     // Only compares addresses: the link may point at a component that has been deleted.
-    const bool stillThere =
-        mOwner && std::find(mOwner->mComponents.begin(), mOwner->mComponents.end(), static_cast<IComp*>(mTransform)) !=
-                      mOwner->mComponents.end();
+    const bool stillThere = mOwner && std::find(mOwner->mComponents.begin(), mOwner->mComponents.end(),
+                                                static_cast<IComp*>(mTransform)) != mOwner->mComponents.end();
     if (!stillThere)
         mTransform = nullptr;
 }

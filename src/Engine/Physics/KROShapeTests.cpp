@@ -50,8 +50,7 @@ void Split(const Collider& a, const Collider& b, int32_t shape, const Collider*&
 
 bool PointInBox(V2 p, V2 centre, V2 half)
 {
-    return centre.x - half.x <= p.x && p.x <= centre.x + half.x && centre.y - half.y <= p.y &&
-           p.y <= centre.y + half.y;
+    return centre.x - half.x <= p.x && p.x <= centre.x + half.x && centre.y - half.y <= p.y && p.y <= centre.y + half.y;
 }
 
 // A box centred at the origin (half extents `half`) against a circle of centre q and radius r. On a touch
@@ -269,8 +268,8 @@ bool ContactOBBOBB(const Transform& ta, const Transform& tb, Contact& contact)
     for (int i = 0; i < 4; ++i)
     {
         const V2 n = axes[i];
-        const float reach = ha.x * std::fabs(dot(ua, n)) + ha.y * std::fabs(dot(va, n)) +
-                            hb.x * std::fabs(dot(ub, n)) + hb.y * std::fabs(dot(vb, n));
+        const float reach = ha.x * std::fabs(dot(ua, n)) + ha.y * std::fabs(dot(va, n)) + hb.x * std::fabs(dot(ub, n)) +
+                            hb.y * std::fabs(dot(vb, n));
         const float separation = std::fabs(dx * n.x + dy * n.y) - reach;
         if (!(separation < 0.0f))
             return false;

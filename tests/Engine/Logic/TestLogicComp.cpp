@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 using namespace KRO;
 using KROTest::LoggingState;
@@ -64,6 +65,7 @@ struct BrainCase
     bool statesKept; // the first machine's state survived (nothing was replaced)
 };
 
+// clang-format off
 const BrainCase kBrainCases[] = {
     {"three blocks give three machines", R"({"Brain": [{}, {"InitState": "null"}, {"States": []}]})", 1, 3, false},
     {"three blocks replace five machines", R"({"Brain": [{}, {}, {}]})", 5, 3, false},
@@ -72,6 +74,12 @@ const BrainCase kBrainCases[] = {
     {"an empty list keeps one empty machine", R"({"Brain": []})", 3, 1, false},
     {"no Brain leaves the machines alone", R"({})", 2, 2, true},
 };
+// clang-format on
+
+std::ostream& operator<<(std::ostream& out, const BrainCase& c)
+{
+    return out << c.title;
+}
 
 class BrainCases : public LogicCompTest, public ::testing::WithParamInterface<BrainCase>
 {

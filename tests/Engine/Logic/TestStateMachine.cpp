@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 using namespace KRO;
 using KROTest::LoggingState;
@@ -46,6 +47,7 @@ const char* NameOf(const Logic::State* state)
     return state ? state->mName.c_str() : "";
 }
 
+// clang-format off
 const MachineCase kMachineCases[] = {
     {"reset enters the initial state without printing", true, "A", "", {"R"}, {"A.enter"}, "", "A", "A"},
     {"update runs the current state only", true, "A", "", {"R", "U", "U"}, {"A.enter", "A.update", "A.update"}, "",
@@ -67,6 +69,12 @@ const MachineCase kMachineCases[] = {
     {"every reset enters again", true, "A", "", {"R", "R"}, {"A.enter", "A.enter"}, "", "A", "A"},
     {"a machine without actor never updates", false, "A", "", {"R", "C:B", "U"}, {}, "", "A", "A"},
 };
+// clang-format on
+
+std::ostream& operator<<(std::ostream& out, const MachineCase& c)
+{
+    return out << c.title;
+}
 
 class MachineCases : public StateMachineTest, public ::testing::WithParamInterface<MachineCase>
 {
@@ -152,12 +160,19 @@ struct ClockCase
     float expected;
 };
 
+// clang-format off
 const ClockCase kClockCases[] = {
     {"real time at scale 1", 1.0f, true, 4, false, 0.4f},
     {"half as fast at scale 0.5", 0.5f, true, 4, false, 0.2f},
     {"frozen while not counting", 1.0f, false, 4, false, 0.0f},
     {"asking for the current state keeps the clock running", 1.0f, true, 4, true, 0.4f},
 };
+// clang-format on
+
+std::ostream& operator<<(std::ostream& out, const ClockCase& c)
+{
+    return out << c.title;
+}
 
 class ClockCases : public StateMachineTest, public ::testing::WithParamInterface<ClockCase>
 {

@@ -83,8 +83,8 @@ class PhysicsWorld
     PhysicsWorld()
     {
         KRO::GetInstance<KRO::CollisionSystem>()->Initialize();
-        KRO::SetFighterFacingReader(
-            [](const KRO::IComp* fighter) { return dynamic_cast<const Fighter*>(fighter)->mFacing; });
+        KRO::SetFighterFacingReader([](const KRO::IComp* fighter)
+                                    { return dynamic_cast<const Fighter*>(fighter)->mFacing; });
     }
     ~PhysicsWorld()
     {

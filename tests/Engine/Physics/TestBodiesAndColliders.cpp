@@ -42,6 +42,7 @@ std::ostream& operator<<(std::ostream& out, const BodyCase& c)
     return out << c.title;
 }
 
+// clang-format off
 const BodyCase kBodyCases[] = {
     {"drag applies to x before the move", 1.0f, {100, 0, 0}, {0, 0, 0}, 1.0f, 1, {99, 0, 0}, {0.99f, 0, 0}},
     {"the y velocity is never damped", 1.0f, {0, 100, 0}, {0, 0, 0}, 1.0f, 1, {0, 100, 0}, {0, 1, 0}},
@@ -54,6 +55,7 @@ const BodyCase kBodyCases[] = {
     {"a negative inverse mass does not move either", -1.0f, {100, 50, 0}, {0, -20, 0}, 1.0f, 3, {100, 50, 0},
      {0, 0, 0}},
 };
+// clang-format on
 
 class BodyCases : public BodyTest, public ::testing::WithParamInterface<BodyCase>
 {

@@ -106,6 +106,7 @@ struct FighterCase
     float expectedDxA, expectedDxB;
 };
 
+// clang-format off
 const FighterCase kFighterCases[] = {
     {"pushed apart, half each per pass", false, false, 1, true, true, -250.0f, 250.0f},
     {"the push follows the first fighter's facing", false, false, -1, true, true, 250.0f, -250.0f},
@@ -114,6 +115,7 @@ const FighterCase kFighterCases[] = {
     {"without rigid bodies only the events", false, false, 1, false, true, 0.0f, 0.0f},
     {"without a fighter component on the first object no push", false, false, 1, true, false, 0.0f, 0.0f},
 };
+// clang-format on
 
 std::ostream& operator<<(std::ostream& out, const FighterCase& c)
 {
@@ -192,6 +194,7 @@ struct GroundCase
     float expectedVelocityY;
 };
 
+// clang-format off
 const GroundCase kGroundCases[] = {
     {"a falling player lands: 50 events, vertical velocity stopped", "Player1", "Floor", true, false, -300.0f, 50,
      0.0f},
@@ -205,6 +208,7 @@ const GroundCase kGroundCases[] = {
     {"the floor first: no event, and the plain impulse", "Player1", "Floor", false, true, -300.0f, 0,
      -300.0f + 0.5f * 1.908f * 300.0f},
 };
+// clang-format on
 
 std::ostream& operator<<(std::ostream& out, const GroundCase& c)
 {

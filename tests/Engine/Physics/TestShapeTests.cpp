@@ -50,6 +50,7 @@ std::ostream& operator<<(std::ostream& out, const ShapeCase& c)
 
 constexpr int32_t P = kShapePoint, B = kShapeAABB, C = kShapeCircle, O = kShapeOBB, L = kShapeLineList;
 
+// clang-format off
 const ShapeCase kShapeCases[] = {
     // Box against box.
     {"boxes 90 apart overlap by 10 along x", {B, 0, 0, 100, 100, 0}, {B, 90, 0, 100, 100, 0}, true, true, 1, 0, 10},
@@ -108,6 +109,7 @@ const ShapeCase kShapeCases[] = {
     {"line list and box", {L, 0, 0, 100, 100, 0}, {B, 0, 0, 100, 100, 0}, false, false, 0, 0, 0},
     {"line list and line list", {L, 0, 0, 100, 100, 0}, {L, 0, 0, 100, 100, 0}, false, false, 0, 0, 0},
 };
+// clang-format on
 
 void Place(Collider& collider, const Shape& shape, bool mirrored)
 {
@@ -141,8 +143,7 @@ class ShapeCases : public ::testing::TestWithParam<ShapeCase>
         EXPECT_EQ(test(a, b, contact), c.touch);
         if (!c.touch)
             return;
-        EXPECT_TRUE(std::isfinite(contact.normal.x) && std::isfinite(contact.normal.y) &&
-                    std::isfinite(contact.depth));
+        EXPECT_TRUE(std::isfinite(contact.normal.x) && std::isfinite(contact.normal.y) && std::isfinite(contact.depth));
         EXPECT_NEAR(contact.normal.x, sign * c.nx, 1e-4f);
         EXPECT_NEAR(contact.normal.y, sign * c.ny, 1e-4f);
         EXPECT_NEAR(contact.depth, c.depth, 1e-3f);
