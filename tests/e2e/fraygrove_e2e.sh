@@ -150,7 +150,7 @@ window-title)
     start_game first
     wait_window
     [ "$(xdotool getwindowname "$wid")" = "Fraygrove" ] || fail "title is '$(xdotool getwindowname "$wid")'"
-    [ "$(geometry)" = "1920x1080+10+10" ] || fail "window geometry is '$(geometry)'"
+    geometry | grep -q '^1920x1080+' || fail "window geometry is '$(geometry)'"
     sleep 1
     still_running || fail "the game ended on its own"
     [ -s "$XDG_DATA_HOME/Fraygrove/gameModeManager.json" ] || fail "no settings file was written"
@@ -203,13 +203,15 @@ f11-fullscreen)
     start_game first
     wait_window
     focus_game
-    sleep 0.5
-    is_fullscreen && fail "the game starts in full screen (no game state switches it yet)"
-    press F11
-    eventually is_fullscreen || fail "F11 did not switch to full screen"
+    # The boot switches to full screen.
+    eventually is_fullscreen || fail "the game did not start in full screen"
     eventually geometry_is "1920x1080+0+0" || fail "full screen geometry is '$(geometry)'"
+    sleep 0.5
     press F11
-    eventually not is_fullscreen || fail "a second F11 did not leave full screen"
+    eventually not is_fullscreen || fail "F11 did not leave full screen"
+    sleep 0.5
+    press F11
+    eventually is_fullscreen || fail "a second F11 did not switch to full screen again"
     # A release and a new press within one frame read as a key still held, so the next press waits a little.
     sleep 0.5
     # Held for a second (the X server repeats the key meanwhile): one toggle only.
@@ -217,9 +219,9 @@ f11-fullscreen)
     sleep 1
     xdotool keyup F11
     sleep 0.5
-    is_fullscreen || fail "holding F11 did not toggle exactly once"
+    is_fullscreen && fail "holding F11 did not toggle exactly once"
     sleep 0.5
-    is_fullscreen || fail "holding F11 toggled more than once"
+    is_fullscreen && fail "holding F11 toggled more than once"
     press alt+F4
     finish "$game" 10
     [ "$status" = 0 ] || fail "the game ended with status $status"

@@ -1,15 +1,24 @@
 #include "Engine/Core/KROMainEngine.h"
 
+#include "Engine/Audio/KROAudio.h"
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROGameState.h"
 #include "Engine/Core/KROSettings.h"
 #include "Engine/Core/KROSingleton.h"
+#include "Engine/Graphics/KROGUI.h"
+#include "Engine/Graphics/KROGfxSystem.h"
+#include "Engine/Language/KROLanguage.h"
+#include "Engine/Logic/KROLogicSystem.h"
+#include "Engine/Physics/KROCollisionSystem.h"
+#include "Engine/Physics/KROPhysics.h"
 #include "Engine/Platform/KROClock.h"
 #include "Engine/Platform/KROFRC.h"
 #include "Engine/Platform/KROInput.h"
 #include "Engine/Platform/KROKeyCodes.h"
 #include "Engine/Platform/KROWindow.h"
+#include "Engine/Resources/KROResourceManager.h"
+#include "Engine/Scene/KROScene.h"
 
 namespace KRO
 {
@@ -19,7 +28,8 @@ bool gEditorMode = false;
 namespace
 {
 constexpr double kMaxFps = 2000.0;
-}
+constexpr int kAudioChannels = 100;
+} // namespace
 
 bool MainEngine::Initialize()
 {
@@ -31,19 +41,34 @@ bool MainEngine::Initialize()
         return false;
     if (!GetInstance<FRC>()->Initialize())
         return false;
+    if (!GetInstance<ResourceManager>()->RegisterImporters())
+        return false;
+    // Also makes the GUI context, which from now on reads Caps Lock through the window layer.
+    if (!GetInstance<Graphics>()->Initialize())
+        return false;
+    gCapsLockToggled = &CapsLockToggled;
+    if (!GetInstance<Language>()->Initialize(mSettings))
+        return false;
+    if (!GetInstance<Audio>()->InitSystem(kAudioChannels))
+        return false;
+    // 50 passes, restitution 0.908 and the shape-pair table.
+    if (!GetInstance<CollisionSystem>()->Initialize())
+        return false;
+    GetInstance<LogicSystem>()->Initialize();
 
-    // Still to come, in this order, each stopping start-up when it fails: the resource importers, graphics
-    // with the GUI context, the language tables, the audio system (100 channels), the collision settings
-    // (50 iterations, restitution 0.908, the shape-pair table), the logic system, and the scene's main space.
+    Scene* scene = GetInstance<Scene>();
+    scene->EnsureMainSpace();
+    if (scene->mSpaces.empty() || !scene->mSpaces.front())
+        return false;
 
     FRC* frc = GetInstance<FRC>();
     frc->mbLimitFrameRate = true;
     frc->mMaxFps = kMaxFps;
     frc->mMinFrameTime = 1.0 / kMaxFps;
 
-    // The setting is applied whatever the driver does by default, so "Vsync" on really means on. (Graphics
-    // keeps the state it was given once it exists.)
+    // The setting is applied whatever the driver does by default, so "Vsync" on really means on.
     const bool vsync = ReadSettingBool(mSettings, "Vsync", true);
+    GetInstance<Graphics>()->mVsync = vsync;
     GetInstance<Window>()->SetVsync(vsync);
     return true;
 }
@@ -112,10 +137,7 @@ void MainEngine::RunFrame(IGameState* state)
     UpdateSpaces();
 
     if (input->mKeys[kVkF11] == 2)
-    {
-        // The scene's full-screen flag drives this toggle once scenes exist; until then the window's own state.
-        window->SetFullscreen(!window->mbFullscreen);
-    }
+        ToggleFullscreen();
 
     Render(mbPaused || gEditorMode);
     ClearDebugLines();
@@ -126,58 +148,71 @@ void MainEngine::RunFrame(IGameState* state)
 
 void MainEngine::LoadPendingScene(IGameState* state)
 {
-    // Scenes: a change requested last pass loads here, then every space late-initialises and the state's
-    // OnSceneStart runs (also when the file was missing).
+    // A change to a missing or damaged file keeps the running scene, which is then not started again.
+    if (GetInstance<Scene>()->ApplyPendingChange())
+        state->OnSceneStart();
 }
 
 void MainEngine::UpdateLogic()
 {
-    // Logic system: UpdateEnabledByIndex over its components.
+    GetInstance<LogicSystem>()->Update();
 }
 
 void MainEngine::UpdatePhysics()
 {
-    // Physics: every enabled rigid body.
+    GetInstance<Physics>()->Update();
 }
 
 void MainEngine::UpdateAudio()
 {
-    // Audio: the runtime's update, while the system exists and is enabled.
+    GetInstance<Audio>()->Update();
 }
 
 void MainEngine::UpdateColliders()
 {
-    // Collision: every collider of every space's dynamic list, then of the static lists.
+    GetInstance<CollisionSystem>()->UpdateColliders();
 }
 
 void MainEngine::ResolveCollisions()
 {
-    // Collision system update.
+    GetInstance<CollisionSystem>()->Update();
 }
 
 void MainEngine::DrawColliderOutlines()
 {
-    // Collision: the outlines of the colliders whose render flag is set, dynamic lists first.
+    GetInstance<CollisionSystem>()->DrawDebugOutlines();
 }
 
 void MainEngine::UpdateSpaces()
 {
-    // Scene: every space's update, in order.
+    GetInstance<Scene>()->UpdateSpaces();
+}
+
+void MainEngine::ToggleFullscreen()
+{
+    Scene* scene = GetInstance<Scene>();
+    scene->mbFullscreen = !scene->mbFullscreen;
+    GetInstance<Window>()->SetFullscreen(scene->mbFullscreen);
 }
 
 void MainEngine::Render(bool editorView)
 {
-    // Graphics: the editor camera's view when editorView, else every camera.
+    if (editorView)
+        GetInstance<Graphics>()->RenderEditorView();
+    else
+        GetInstance<Graphics>()->RenderCameras();
 }
 
 void MainEngine::ClearDebugLines()
 {
-    // Graphics: the debug-line batch back to zero vertices.
+    gDebugLineCount = 0;
 }
 
 void MainEngine::RenderGui()
 {
-    // GUI: draw this frame's GUI data, then feed this frame's input and start the next GUI frame.
+    GetInstance<GUI>();
+    RenderGuiDrawData();
+    FeedGuiInput();
 }
 
 void MainEngine::Present()
@@ -187,17 +222,19 @@ void MainEngine::Present()
 
 void MainEngine::LateInitializeSpaces()
 {
-    // Scene: every space's late initialisation, in the scene's order.
+    GetInstance<Scene>()->LateInitializeSpaces();
 }
 
 void MainEngine::ReleaseAudio()
 {
-    // Audio: empty the component list and release the runtime, when there is one.
+    // Before the scene is cleared: the audio components' destroy steps then find no system and do nothing.
+    if (Audio* audio = Audio::Live(); audio && audio->mSystem)
+        audio->ReleaseSystem();
 }
 
 void MainEngine::ClearScene()
 {
-    // Scene: clear it.
+    GetInstance<Scene>()->ClearScene();
 }
 
 } // namespace KRO

@@ -15,10 +15,9 @@
 //  10 F11 newly pressed toggles full screen
 //  11 render: through the editor camera while paused or in editor mode, else every camera
 //  12 empty the debug-line batch   13 the GUI frame   14 swap buffers   15 frame end (limiter and dt)
-// The first pass sees dt = 0.0005 s. Steps of systems the game does not have yet are empty.
+// The first pass sees dt = 0.0005 s.
 #include "Engine/Core/KROBase.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
@@ -41,10 +40,10 @@ class MainEngine : public IBase
 public:
     ~MainEngine() override = default;
 
-    // Starts the systems in order, stopping at the first that fails (which shows its own message):
-    // factory, window, input, frame-rate controller, then the systems that follow as the game gets them,
-    // then the frame-rate limiter (2000 fps, 0.0005 s minimum frame) and the "Vsync" setting. False at the
-    // first failing step.
+    // Starts the systems in order, stopping at the first that fails (which shows its own message): factory,
+    // window, input, frame-rate controller, resource importers, graphics (with the GUI), language tables,
+    // audio (100 channels), collision settings, logic system, the scene's main space; then the frame-rate
+    // limiter (2000 fps, 0.0005 s minimum frame) and the "Vsync" setting. False at the first failing step.
     virtual bool Initialize();
     // Boots `state`, runs the frame loop until the window's open flag drops, shuts down and deletes `state`.
     // A null state returns at once.
@@ -57,24 +56,12 @@ public:
     FMOD::Channel* mMusicChannel = nullptr; // the background music playing or paused; not owned
     json mSettings;                  // the per-user settings document
 
-    // Updates every enabled entry of `list` by index, reading its length afresh before each step, so an entry
-    // that joins during the pass is updated in the same pass.
-    template <typename List> static void UpdateEnabledByIndex(List& list)
-    {
-        for (size_t i = 0; i < list.size(); ++i)
-        {
-            auto* entry = list[i];
-            if (entry && entry->mEnabled)
-                entry->Update();
-        }
-    }
-
 protected:
     // One pass of the frame loop (steps 1 to 15 above).
     void RunFrame(IGameState* state);
 
-    // The systems' share of a pass, one call per step, in the loop's order. The ones of systems the game does
-    // not have yet do nothing.
+    // The systems' share of a pass, one call per step, in the loop's order (overridable, so tests can watch
+    // or replace a system's step).
     virtual void LoadPendingScene(IGameState* state);
     virtual void UpdateLogic();
     virtual void UpdatePhysics();
@@ -83,6 +70,7 @@ protected:
     virtual void ResolveCollisions();
     virtual void DrawColliderOutlines();
     virtual void UpdateSpaces();
+    virtual void ToggleFullscreen();
     virtual void Render(bool editorView);
     virtual void ClearDebugLines();
     virtual void RenderGui();

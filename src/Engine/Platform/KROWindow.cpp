@@ -1,5 +1,6 @@
 #include "Engine/Platform/KROWindow.h"
 
+#include "Engine/Audio/KROAudio.h"
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Platform/KROClock.h"
@@ -8,6 +9,7 @@
 #include "Engine/Platform/KROInput.h"
 #include "Engine/Platform/KROKeyCodes.h"
 #include "Engine/Platform/KROMessageBox.h"
+#include "Engine/Platform/Audio/KROAudioRuntime.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -301,8 +303,13 @@ void Window::BroadcastSize()
 
 void Window::Pause()
 {
-    // The sound pauses here too once the audio system exists: every audio component and the music channel.
-    GetInstance<MainEngine>()->mbPaused = true;
+    // The game stops and so does its sound: every audio component and the music.
+    if (Audio* audio = Audio::Live())
+        audio->PauseAll();
+    MainEngine* engine = GetInstance<MainEngine>();
+    if (engine->mMusicChannel)
+        engine->mMusicChannel->setPaused(true);
+    engine->mbPaused = true;
     // Keys released while another program has the focus never reach us; a key left "held" would walk a
     // fighter on its own, or turn a lone F4 into Alt+F4.
     GetInstance<Input>()->ClearKeyAndMouseTables();
@@ -310,12 +317,21 @@ void Window::Pause()
 
 void Window::Resume()
 {
-    // The sound resumes here too once the audio system exists (the components paused above, the music).
-    GetInstance<MainEngine>()->mbPaused = false;
+    if (Audio* audio = Audio::Live())
+        audio->ResumeAll();
+    MainEngine* engine = GetInstance<MainEngine>();
+    if (engine->mMusicChannel)
+        engine->mMusicChannel->setPaused(false);
+    engine->mbPaused = false;
 }
 
 void DetachConsole()
 {
+}
+
+bool CapsLockToggled()
+{
+    return (SDL_GetModState() & KMOD_CAPS) != 0;
 }
 
 void HideMouseCursor()

@@ -2,8 +2,9 @@
 // Window: the program's one desktop window "Fraygrove" with its OpenGL 3.3 core context, its size and its
 // windowed or full-screen state, and the window procedure: the only place where the desktop's messages enter
 // the engine. The procedure files keys, mouse buttons and the wheel into Input's tables, broadcasts a
-// WindowEvent whenever the client size changes, pauses the game when the window loses the focus (clearing
-// the key and mouse tables, so no key stays held) and resumes it when the focus comes back, restarts the frame
+// WindowEvent whenever the client size changes, pauses the game and its sound (the audio components and the
+// music channel) when the window loses the focus or is minimised, clearing the key and mouse tables so no key
+// stays held, and resumes both when the focus comes back, restarts the frame
 // clock after the window was moved or resized, and drops mbOpen on a close or quit request.
 //
 // The desktop delivers size changes one message pump later than the calls that cause them: SetSize and
@@ -101,6 +102,8 @@ private:
 
 // What main does to the console on start: nothing here, as a desktop program has none to give back.
 void DetachConsole();
+// Whether Caps Lock is on, as the desktop last told the window.
+bool CapsLockToggled();
 // Hides the mouse cursor over the game's window (starting the video system when it is not yet running).
 void HideMouseCursor();
 // Closes the game pads, destroys the context and the window, and shuts SDL down. Last thing main does, after

@@ -3,6 +3,8 @@
 #include "Engine/Core/KROGameState.h"
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSingleton.h"
+#include "Engine/Logic/KROLogicComp.h"
+#include "Engine/Logic/KROLogicSystem.h"
 #include "Engine/Platform/KROClock.h"
 #include "Engine/Platform/KROFRC.h"
 #include "Engine/Platform/KROGamepad.h"
@@ -10,7 +12,7 @@
 #include "Engine/Platform/KROKeyCodes.h"
 #include "Engine/Platform/KROMessageBox.h"
 #include "Engine/Platform/KROWindow.h"
-#include "Engine/Scene/KROComponent.h"
+#include "Engine/Scene/KROScene.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -53,6 +55,7 @@ class RecordingEngine : public MainEngine
     std::map<std::string, Hook> mHooks;
     int mPass = 0;
     int mPassesToRun = 1;
+    bool mbRealLogic = false; // run the logic system's own step after logging it
 
   protected:
     void LoadPendingScene(IGameState*) override
@@ -60,7 +63,12 @@ class RecordingEngine : public MainEngine
         ++mPass;
         Step("scene");
     }
-    void UpdateLogic() override { Step("logic"); }
+    void UpdateLogic() override
+    {
+        Step("logic");
+        if (mbRealLogic)
+            MainEngine::UpdateLogic();
+    }
     void UpdatePhysics() override { Step("physics"); }
     void UpdateAudio() override { Step("audio"); }
     void UpdateColliders() override { Step("colliders"); }
@@ -95,7 +103,7 @@ class RecordingState : public IGameState
 };
 
 // A logic component that counts its updates and may bring a new one into the list during its own update.
-class CountingComp : public IComp
+class CountingComp : public LogicComp
 {
   public:
     void Update() override
@@ -265,25 +273,41 @@ TEST_F(FrameLoopTest, FirstPassSeesTheNominalFrameTimeAndSceneLoadsDoNotCount)
 
 TEST_F(FrameLoopTest, ComponentJoiningDuringTheLogicPassIsUpdatedInTheSamePass)
 {
-    std::vector<IComp*> list;
+    std::vector<LogicComp*>& list = GetInstance<LogicSystem>()->mComponents;
     CountingComp first, joiner, disabled;
     disabled.mEnabled = false;
     list.push_back(&first);
     list.push_back(&disabled);
     first.mOnUpdate = [&] {
         if (first.mUpdates == 1)
-            list.push_back(&joiner);
+            list.push_back(&joiner); // a projectile spawned by a fighter, say
     };
+    mEngine->mbRealLogic = true;
     mEngine->mPassesToRun = 2;
     std::vector<int> joinerAfterPass;
-    mEngine->mHooks["logic"] = [&](int) {
-        MainEngine::UpdateEnabledByIndex(list);
-        joinerAfterPass.push_back(joiner.mUpdates);
-    };
+    mEngine->mHooks["physics"] = [&](int) { joinerAfterPass.push_back(joiner.mUpdates); };
     mEngine->Run(new IGameState());
     EXPECT_EQ(joinerAfterPass, (std::vector<int>{1, 2}));
     EXPECT_EQ(first.mUpdates, 2);
     EXPECT_EQ(disabled.mUpdates, 0);
+    list.clear();
+}
+
+TEST_F(FrameLoopTest, PausedPassesLeaveLogicComponentsAlone)
+{
+    CountingComp comp;
+    GetInstance<LogicSystem>()->mComponents.push_back(&comp);
+    mEngine->mbRealLogic = true;
+    mEngine->mPassesToRun = 3;
+    mEngine->mHooks["scene"] = [](int pass) {
+        if (pass == 2)
+            Focus(false);
+        if (pass == 3)
+            Focus(true);
+    };
+    mEngine->Run(new IGameState());
+    EXPECT_EQ(comp.mUpdates, 2);
+    GetInstance<LogicSystem>()->mComponents.clear();
 }
 
 TEST_F(FrameLoopTest, AltF4EndsTheLoopAfterTheCurrentPassWhichStillRendersAndSwaps)
@@ -325,6 +349,9 @@ TEST_F(FrameLoopTest, AltOrF4AloneDoesNotEndTheLoop)
 TEST_F(FrameLoopTest, F11TogglesFullScreenOncePerPress)
 {
     Window* window = GetInstance<Window>();
+    // As the boot leaves it: full screen, which the scene's flag already says.
+    window->SetFullscreen(true);
+    ASSERT_TRUE(GetInstance<Scene>()->mbFullscreen);
     std::vector<bool> fullscreen;
     mEngine->mPassesToRun = 6;
     mEngine->mHooks["scene"] = [](int pass) {
@@ -345,7 +372,8 @@ TEST_F(FrameLoopTest, F11TogglesFullScreenOncePerPress)
     };
     mEngine->mHooks["render-cameras"] = [&](int) { fullscreen.push_back(window->mbFullscreen); };
     mEngine->Run(new IGameState());
-    EXPECT_EQ(fullscreen, (std::vector<bool>{true, true, true, false, false, false}));
+    EXPECT_EQ(fullscreen, (std::vector<bool>{false, false, false, true, true, true}));
+    EXPECT_TRUE(GetInstance<Scene>()->mbFullscreen);
 }
 
 TEST_F(FrameLoopTest, GameStateUpdateRunsOnlyInEditorMode)
