@@ -1,0 +1,194 @@
+// The graphics importers on real files in a real GL context: what each makes of a good file, of a bad one,
+// and of a path in the engine's backslash form.
+#include "BootTestSupport.h"
+
+#include "Engine/Animation/KROSpineData.h"
+#include "Engine/Graphics/KROEmitterProperties.h"
+#include "Engine/Graphics/KROFont.h"
+#include "Engine/Graphics/KROModel.h"
+#include "Engine/Graphics/KROShader.h"
+#include "Engine/Graphics/KROTexture.h"
+#include "Engine/Resources/KROResourceManager.h"
+
+#include <filesystem>
+#include <stb_image.h>
+
+using namespace KRO;
+
+namespace
+{
+
+constexpr const char* kVertexSource = "#version 330 core\n"
+                                      "layout(location = 0) in vec2 aPos;\n"
+                                      "void main() { gl_Position = vec4(aPos, 0.0, 1.0); }\n";
+constexpr const char* kFragmentSource = "#version 330 core\n"
+                                        "out vec4 color;\n"
+                                        "void main() { color = vec4(1.0); }\n";
+
+class GfxImporterTest : public KROTest::BootGLTest
+{
+  protected:
+    void SetUp() override
+    {
+        BootGLTest::SetUp();
+        Resources()->RegisterImporters();
+    }
+
+    static ResourceManager* Resources() { return GetInstance<ResourceManager>(); }
+
+    // The repository's own data folder (the tests run in a folder of their own).
+    std::filesystem::path RepoData(const std::string& relative) const { return mOldCwd / "data" / relative; }
+};
+
+} // namespace
+
+TEST_F(GfxImporterTest, TexturesLoadThroughTheEngineFormOfTheirPath)
+{
+    WritePng("data/Images/pic.png", 4, 3, 7);
+    WriteFile(Path("data/Images/bad.jpg"), "no image here");
+    Resources()->LoadFolder("data/Images/");
+    // The wrapper's path is stored with backslashes; the import still finds the file.
+    TResource<Texture>* pic = Resources()->GetResource<Texture>("pic.png");
+    ASSERT_EQ(pic->mFilePath.mFullPath, "data\\Images\\pic.png");
+    ASSERT_NE(pic->GetRawResource(), nullptr);
+    EXPECT_EQ(pic->GetRawResource()->mWidth, 4);
+    EXPECT_EQ(pic->GetRawResource()->mHeight, 3);
+    EXPECT_NE(pic->GetRawResource()->mTextureId, 0u);
+
+    TResource<Texture>* bad = Resources()->GetResource<Texture>("bad.jpg");
+    ASSERT_NE(bad->GetRawResource(), nullptr);
+    EXPECT_EQ(bad->GetRawResource()->mWidth, 0);
+    EXPECT_EQ(bad->GetRawResource()->mHeight, 0);
+}
+
+TEST_F(GfxImporterTest, ShaderStagesFollowTheExtension)
+{
+    WriteFile(Path("data/Shaders/s.vert"), kVertexSource);
+    WriteFile(Path("data/Shaders/s.frag"), kFragmentSource);
+    Resources()->LoadFolder("data/Shaders/");
+    Shader* vertex = Resources()->GetResource<Shader>("s.vert")->GetRawResource();
+    Shader* fragment = Resources()->GetResource<Shader>("s.frag")->GetRawResource();
+    ASSERT_NE(vertex, nullptr);
+    ASSERT_NE(fragment, nullptr);
+    EXPECT_EQ(vertex->mType, Shader::kVertex);
+    EXPECT_EQ(fragment->mType, Shader::kFragment);
+    EXPECT_EQ(vertex->mSource, kVertexSource);
+    EXPECT_NE(vertex->mShaderId, 0u);
+}
+
+TEST_F(GfxImporterTest, AShaderProgramLinksTheTwoStagesItNames)
+{
+    WriteFile(Path("data/Shaders/s.vert"), kVertexSource);
+    WriteFile(Path("data/Shaders/s.frag"), kFragmentSource);
+    WriteFile(Path("data/Shaders/Good.shader"), R"({"VtxShader": "s.vert", "FragShader": "s.frag"})");
+    WriteFile(Path("data/Shaders/Half.shader"), R"({"VtxShader": "s.vert", "FragShader": "missing.frag"})");
+    Resources()->LoadFolder("data/Shaders/");
+
+    ShaderProgram* good = Resources()->GetResource<ShaderProgram>("Good.shader")->GetRawResource();
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->mName, "Good.shader");
+    EXPECT_NE(good->mProgramId, 0u);
+
+    // A stage no scan registered: an empty shader wrapper is made for it, and the program is made without it.
+    ShaderProgram* half = Resources()->GetResource<ShaderProgram>("Half.shader")->GetRawResource();
+    ASSERT_NE(half, nullptr);
+    IResource* missing = Resources()->FindResource("Shader", "missing.frag");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->GetRawResource(), nullptr);
+    EXPECT_TRUE(missing->mFilePath.mFullPath.empty());
+}
+
+TEST_F(GfxImporterTest, ABrokenShaderProgramDescriptorGivesNoProgram)
+{
+    WriteFile(Path("data/Shaders/s.vert"), kVertexSource);
+    WriteFile(Path("data/Shaders/s.frag"), kFragmentSource);
+    const std::pair<const char*, const char*> broken[] = {
+        {"NoFrag.shader", R"({"VtxShader": "s.vert"})"},
+        {"NumberFrag.shader", R"({"VtxShader": "s.vert", "FragShader": 3})"},
+        {"NullVtx.shader", R"({"VtxShader": null, "FragShader": "s.frag"})"},
+        {"Array.shader", R"(["s.vert", "s.frag"])"},
+        {"NotJson.shader", "VtxShader = s.vert"},
+    };
+    for (const auto& [name, text] : broken)
+        WriteFile(Path(std::string("data/Shaders/") + name), text);
+    for (const auto& [name, text] : broken)
+    {
+        const std::string path = std::string("data/Shaders/") + name;
+        EXPECT_EQ(Resources()->LoadResource(path.c_str(), false, false), nullptr) << name;
+        EXPECT_EQ(Resources()->FindResource("ShaderProgram", name), nullptr) << name;
+    }
+}
+
+TEST_F(GfxImporterTest, ImportingAFontWritesItsAtlasBesideIt)
+{
+    std::filesystem::create_directories(Path("data/Fonts"));
+    std::filesystem::copy_file(RepoData("Fonts/Cynax_V1.ttf"), Path("data/Fonts/Face.ttf"));
+    Resources()->LoadFolder("data/Fonts/");
+    WriteFile(Path("data/Fonts/Face.png"), "an older atlas"); // replaced by the import
+
+    TResource<FontInfo>* font = Resources()->GetResource<FontInfo>("Face.ttf");
+    ASSERT_NE(font->GetRawResource(), nullptr);
+    EXPECT_EQ(font->ResourceTypeName(), std::string("IBase"));
+    EXPECT_EQ(Resources()->FindResource("IBase", "Face.ttf"), font);
+    EXPECT_EQ(font->GetRawResource()->mFontSize, 96.0f);
+
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    ASSERT_EQ(stbi_info(Path("data/Fonts/Face.png").c_str(), &width, &height, &channels), 1);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 1024);
+    EXPECT_EQ(channels, 4);
+    // The written atlas is not registered by the import.
+    EXPECT_EQ(Resources()->FindResource("Texture", "Face.png"), nullptr);
+}
+
+TEST_F(GfxImporterTest, AFontThatCannotBeBakedStillGivesItsWrapper)
+{
+    WriteFile(Path("data/Fonts/Broken.ttf"), "not a font");
+    Resources()->LoadFolder("data/Fonts/");
+    IResource* wrapper = Resources()->LoadResource("data/Fonts/Broken.ttf", true, false);
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(wrapper->GetRawResource(), nullptr);
+    EXPECT_FALSE(Exists(Path("data/Fonts/Broken.png")));
+}
+
+TEST_F(GfxImporterTest, AModelIsTheUnitQuadWhateverTheFileHolds)
+{
+    WriteFile(Path("data/Models/Anything.model"), "ignored");
+    Resources()->LoadFolder("data/Models/");
+    Model* model = Resources()->GetResource<Model>("Anything.model")->GetRawResource();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->mVertices.size(), 6u);
+    EXPECT_EQ(model->mName, "Anything.model");
+}
+
+TEST_F(GfxImporterTest, ASkeletonDescriptorLoadsTheSkeletonItNames)
+{
+    std::filesystem::create_directories(Path("data/Spine/test"));
+    for (const char* file :
+         {"test_skeleton.json", "test_skeleton.atlas", "test_skeleton.png", "test_skeleton.spinedata"})
+        std::filesystem::copy_file(RepoData(std::string("Spine/test/") + file),
+                                   Path(std::string("data/Spine/test/") + file));
+    WriteFile(Path("data/Spine/test/NoAtlas.spinedata"), R"({"jsonPath": "data/Spine/test/test_skeleton.json"})");
+    WriteFile(Path("data/Spine/test/Unreadable.spinedata"), "{");
+    Resources()->LoadFolder("data/Spine/test/");
+
+    SpineData* good = Resources()->GetResource<SpineData>("test_skeleton.spinedata")->GetRawResource();
+    ASSERT_NE(good, nullptr);
+    EXPECT_NE(good->mSkeletonData, nullptr);
+    // Bad descriptors are reported and give an empty skeleton resource, never an end of the game.
+    for (const char* name : {"NoAtlas.spinedata", "Unreadable.spinedata"})
+    {
+        SpineData* empty = Resources()->GetResource<SpineData>(name)->GetRawResource();
+        ASSERT_NE(empty, nullptr) << name;
+        EXPECT_EQ(empty->mSkeletonData, nullptr) << name;
+    }
+}
+
+TEST_F(GfxImporterTest, ParticleSettingsAreAlwaysWrapped)
+{
+    WriteFile(Path("data/Particles/Bad.gfx"), "{");
+    Resources()->LoadFolder("data/Particles/");
+    EXPECT_NE(Resources()->GetResource<EmitterProperties>("Bad.gfx")->GetRawResource(), nullptr);
+}

@@ -1,0 +1,218 @@
+// The parallel texture loader on real image files and real GL textures: wrappers filled in place (also those
+// fetched before the load), key order, failed decodes, repeated calls, no thread at all.
+#include "BootTestSupport.h"
+
+#include "Engine/Graphics/KROTexture.h"
+#include "Engine/Resources/KROResourceManager.h"
+#include "Engine/Resources/KROTextureLoading.h"
+
+#include <GL/glew.h>
+#include <mutex>
+#include <thread>
+
+using namespace KRO;
+
+namespace
+{
+
+class TextureLoadingTest : public KROTest::BootGLTest
+{
+  protected:
+    void SetUp() override
+    {
+        BootGLTest::SetUp();
+        GetInstance<ResourceManager>()->RegisterImporters();
+    }
+
+    static ResourceManager* Resources() { return GetInstance<ResourceManager>(); }
+
+    static TResource<Texture>* Find(const std::string& name)
+    {
+        return dynamic_cast<TResource<Texture>*>(Resources()->FindResource("Texture", name));
+    }
+
+    // The size OpenGL holds for the texture's level 0.
+    static std::pair<int, int> GLSize(const Texture* texture)
+    {
+        GLint width = 0;
+        GLint height = 0;
+        glBindTexture(GL_TEXTURE_2D, texture->mTextureId);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        return {width, height};
+    }
+
+    // Pixel (x, y) of the uploaded texture, counted from its bottom row.
+    static std::vector<int> GLPixel(const Texture* texture, int x, int y)
+    {
+        const auto size = GLSize(texture);
+        std::vector<uint8_t> pixels(static_cast<size_t>(size.first) * size.second * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * size.first + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+} // namespace
+
+TEST_F(TextureLoadingTest, FillsTheRegisteredWrappersInPlaceAlsoThoseFetchedBeforeTheLoad)
+{
+    // A sprite that asked for its picture before the scan holds this empty wrapper.
+    TResource<Texture>* early = Resources()->GetResource<Texture>("b.png");
+    ASSERT_EQ(early->GetRawResource(), nullptr);
+
+    WritePng("data/Images/a.png", 3, 2, 1);
+    WritePng("data/Images/b.png", 5, 4, 2);
+    WritePng("data/Images/c.png", 1, 1, 3);
+    Resources()->LoadFolder("data/Images/");
+    TResource<Texture>* a = Find("a.png");
+    TResource<Texture>* c = Find("c.png");
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(Find("b.png"), early);
+    ASSERT_EQ(a->GetRawResource(), nullptr); // the scan reads nothing
+
+    const TextureLoadReport report = LoadTexturesParallel(TextureLoadOptions());
+    EXPECT_EQ(report.mTextures, 3u);
+    EXPECT_EQ(report.mFailed, 0u);
+    EXPECT_GE(report.mWorkers, 1u);
+
+    // Same wrappers, still filed under their names, with their paths, now holding their textures.
+    EXPECT_EQ(Find("a.png"), a);
+    EXPECT_EQ(Find("b.png"), early);
+    EXPECT_EQ(Find("c.png"), c);
+    struct Expected
+    {
+        TResource<Texture>* mWrapper;
+        const char* mName;
+        int mWidth;
+        int mHeight;
+        int mSeed;
+    };
+    for (const Expected& e :
+         {Expected{a, "a.png", 3, 2, 1}, Expected{early, "b.png", 5, 4, 2}, Expected{c, "c.png", 1, 1, 3}})
+    {
+        Texture* texture = e.mWrapper->GetRawResource();
+        ASSERT_NE(texture, nullptr) << e.mName;
+        EXPECT_EQ(texture->mName, e.mName);
+        EXPECT_EQ(e.mWrapper->mFilePath.mFullPath, std::string("data\\Images\\") + e.mName);
+        EXPECT_EQ(texture->mWidth, e.mWidth) << e.mName;
+        EXPECT_EQ(texture->mHeight, e.mHeight) << e.mName;
+        EXPECT_EQ(GLSize(texture), std::make_pair(e.mWidth, e.mHeight)) << e.mName;
+        // Stored bottom row first: the file's top-left pixel is the texture's last row.
+        EXPECT_EQ(GLPixel(texture, 0, e.mHeight - 1), (std::vector<int>{e.mSeed, 0, e.mSeed, 255})) << e.mName;
+        EXPECT_EQ(GLPixel(texture, e.mWidth - 1, 0),
+                  (std::vector<int>{(e.mWidth - 1) * 16 + e.mSeed, (e.mHeight - 1) * 16, e.mSeed, 255}))
+            << e.mName;
+    }
+}
+
+TEST_F(TextureLoadingTest, DecodesInTheByteOrderOfTheNames)
+{
+    for (const char* name : {"b.png", "B.png", "a.png", "_.png", "a0.png"})
+        WritePng(std::string("data/Images/") + name, 2, 2);
+    Resources()->LoadFolder("data/Images/");
+
+    std::mutex mutex;
+    std::vector<std::string> order;
+    TextureLoadOptions options;
+    options.mMaxWorkers = 1;
+    options.mDecode = [&](Texture* texture, const std::string& path)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            order.push_back(texture->mName);
+        }
+        texture->LoadPixels(NativePath(path).c_str());
+    };
+    const TextureLoadReport report = LoadTexturesParallel(options);
+    EXPECT_EQ(report.mWorkers, 1u);
+    EXPECT_EQ(order, (std::vector<std::string>{"B.png", "_.png", "a.png", "a0.png", "b.png"}));
+    for (const std::string& name : order)
+        EXPECT_NE(Find(name)->GetRawResource(), nullptr) << name;
+}
+
+TEST_F(TextureLoadingTest, AFileThatGivesNoImageLeavesAnEmptyTextureThatCountsAsLoaded)
+{
+    WritePng("data/Images/good.png", 2, 2);
+    WriteFile(Path("data/Images/broken.png"), "not an image");
+    Resources()->LoadFolder("data/Images/");
+    // A name no scan registered has no path at all.
+    TResource<Texture>* unknown = Resources()->GetResource<Texture>("nowhere.png");
+
+    const TextureLoadReport first = LoadTexturesParallel(TextureLoadOptions());
+    EXPECT_EQ(first.mTextures, 3u);
+    EXPECT_EQ(first.mFailed, 2u);
+    for (TResource<Texture>* wrapper : {Find("broken.png"), unknown})
+    {
+        ASSERT_NE(wrapper->GetRawResource(), nullptr);
+        EXPECT_EQ(wrapper->GetRawResource()->mWidth, 0);
+        EXPECT_EQ(wrapper->GetRawResource()->mHeight, 0);
+        EXPECT_EQ(wrapper->GetRawResource()->mPixels, nullptr);
+    }
+    EXPECT_EQ(Find("good.png")->GetRawResource()->mWidth, 2);
+
+    // Loaded, so never tried again: a second call right after starts no thread.
+    int starts = 0;
+    TextureLoadOptions counting;
+    counting.mStartWorker = [&](std::thread& thread, std::function<void()> work)
+    {
+        ++starts;
+        thread = std::thread(std::move(work));
+        return true;
+    };
+    const TextureLoadReport second = LoadTexturesParallel(counting);
+    EXPECT_EQ(second.mTextures, 0u);
+    EXPECT_EQ(second.mWorkers, 0u);
+    EXPECT_EQ(starts, 0);
+}
+
+TEST_F(TextureLoadingTest, AWrapperThatHoldsATextureIsLeftAlone)
+{
+    WritePng("data/Images/a.png", 2, 2);
+    WritePng("data/Images/b.png", 4, 4);
+    Resources()->LoadFolder("data/Images/");
+    Texture* loaded = Resources()->GetResource<Texture>("a.png")->GetRawResource();
+    ASSERT_NE(loaded, nullptr);
+
+    const TextureLoadReport report = LoadTexturesParallel(TextureLoadOptions());
+    EXPECT_EQ(report.mTextures, 1u);
+    EXPECT_EQ(Find("a.png")->GetRawResource(), loaded);
+    EXPECT_EQ(Find("b.png")->GetRawResource()->mWidth, 4);
+}
+
+TEST_F(TextureLoadingTest, WithoutAnyThreadTheMainThreadDecodesEverything)
+{
+    for (int i = 0; i < 4; ++i)
+        WritePng("data/Images/t" + std::to_string(i) + ".png", i + 1, 2);
+    Resources()->LoadFolder("data/Images/");
+
+    const std::thread::id main = std::this_thread::get_id();
+    int decodedElsewhere = 0;
+    TextureLoadOptions options;
+    options.mStartWorker = [](std::thread&, std::function<void()>) { return false; };
+    options.mDecode = [&](Texture* texture, const std::string& path)
+    {
+        if (std::this_thread::get_id() != main)
+            ++decodedElsewhere;
+        texture->LoadPixels(NativePath(path).c_str());
+    };
+    const TextureLoadReport report = LoadTexturesParallel(options);
+    EXPECT_EQ(report.mWorkers, 0u);
+    EXPECT_EQ(report.mTextures, 4u);
+    EXPECT_EQ(decodedElsewhere, 0);
+    for (int i = 0; i < 4; ++i)
+    {
+        Texture* texture = Find("t" + std::to_string(i) + ".png")->GetRawResource();
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(GLSize(texture), std::make_pair(i + 1, 2));
+    }
+}
+
+TEST_F(TextureLoadingTest, AnEmptyTableStartsNothing)
+{
+    const TextureLoadReport report = LoadTexturesParallel(TextureLoadOptions());
+    EXPECT_EQ(report.mTextures, 0u);
+    EXPECT_EQ(report.mWorkers, 0u);
+    EXPECT_EQ(Resources()->mResources.count("Texture"), 1u); // the table is made when missing
+}
