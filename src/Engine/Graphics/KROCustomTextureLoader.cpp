@@ -14,9 +14,12 @@ int GLFilterForPageFilter(int filter)
 {
     switch (filter)
     {
-    case TextureFilter_Linear: return GL_LINEAR;
-    case TextureFilter_MipMapNearestNearest: return GL_NEAREST;
-    default: return 0;
+    case TextureFilter_Linear:
+        return GL_LINEAR;
+    case TextureFilter_MipMapNearestNearest:
+        return GL_NEAREST;
+    default:
+        return 0;
     }
 }
 

@@ -14,7 +14,7 @@ namespace spine
 
 class CustomTextureLoader : public TextureLoader
 {
-public:
+  public:
     void load(AtlasPage& page, const String& path) override;
     // Textures belong to the resource manager; nothing to release.
     void unload(void* rendererObject) override {}

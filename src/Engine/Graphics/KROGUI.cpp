@@ -213,18 +213,27 @@ uint16_t GuiCharacterFor(uint8_t code, bool capsOn, bool shiftHeld)
     case 38:
     case 39:
     case 40:
-    case 46: return 0;
-    case 106: return '*';
+    case 46:
+        return 0;
+    case 106:
+        return '*';
     case 107:
-    case 187: return '+';
+    case 187:
+        return '+';
     case 109:
-    case 189: return '-';
+    case 189:
+        return '-';
     case 110:
-    case 190: return '.';
-    case 111: return '/';
-    case 186: return ';';
-    case 188: return ',';
-    default: break;
+    case 190:
+        return '.';
+    case 111:
+        return '/';
+    case 186:
+        return ';';
+    case 188:
+        return ',';
+    default:
+        break;
     }
     if (code >= 65 && code <= 90)
         return (!capsOn && !shiftHeld) ? static_cast<uint16_t>(code + 32) : code;
@@ -251,7 +260,8 @@ GuiScissor GuiScissorRect(float x1, float y1, float x2, float y2, float framebuf
 void GuiProjection(float width, float height, float out[16])
 {
     const float projection[16] = {
-        2.0f / width, 0.0f, 0.0f, 0.0f, 0.0f, -2.0f / height, 0.0f, 0.0f, 0.0f, 0.0f, -1.0f, 0.0f, -1.0f, 1.0f, 0.0f, 1.0f,
+        2.0f / width, 0.0f, 0.0f,  0.0f, 0.0f,  -2.0f / height, 0.0f, 0.0f,
+        0.0f,         0.0f, -1.0f, 0.0f, -1.0f, 1.0f,           0.0f, 1.0f,
     };
     std::memcpy(out, projection, sizeof projection);
 }

@@ -20,7 +20,7 @@ namespace KRO
 class GUI : public IBase
 {
     KRO_RTTI(GUI, IBase)
-public:
+  public:
     ~GUI() override;
 };
 

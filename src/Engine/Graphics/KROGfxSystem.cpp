@@ -1,9 +1,9 @@
 #include "Engine/Graphics/KROGfxSystem.h"
 
 #include "Engine/Core/KRODiagnostics.h"
+#include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/Components/KROCamera.h"
 #include "Engine/Graphics/Components/KRORenderable.h"
-#include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/KROGUI.h"
 #include "Engine/Graphics/KROModel.h"
 #include "Engine/Graphics/KROShader.h"
@@ -106,8 +106,8 @@ bool InitOpenGL()
     {
         char text[128];
         char caption[64];
-        std::snprintf(text, sizeof text, "OpenGL %d.%d is not supported! Please download latest GPU drivers!",
-                      kGLMajor, kGLMinor);
+        std::snprintf(text, sizeof text, "OpenGL %d.%d is not supported! Please download latest GPU drivers!", kGLMajor,
+                      kGLMinor);
         std::snprintf(caption, sizeof caption, "OpenGL %d.%d Not Supported", kGLMajor, kGLMinor);
         ShowMessageBox(caption, text, BoxButtons::Ok);
         return false;
@@ -132,15 +132,17 @@ Graphics::Graphics()
     gLiveGraphics = this;
     // A scene clear deletes every object at once: the lists forget them all, and the editor camera object
     // (deleted with its space) too, until the next scene start names the new one.
-    Scene::SetClearHook("Graphics", [] {
-        if (Graphics* gfx = Graphics::Live())
-        {
-            gfx->mCameras.clear();
-            gfx->mOpaqueRenderables.clear();
-            gfx->mTranslucentRenderables.clear();
-            gfx->mEditorCamera = nullptr;
-        }
-    });
+    Scene::SetClearHook("Graphics",
+                        []
+                        {
+                            if (Graphics* gfx = Graphics::Live())
+                            {
+                                gfx->mCameras.clear();
+                                gfx->mOpaqueRenderables.clear();
+                                gfx->mTranslucentRenderables.clear();
+                                gfx->mEditorCamera = nullptr;
+                            }
+                        });
 }
 
 Graphics* Graphics::Live()
@@ -409,7 +411,7 @@ Model* Graphics::LoadModel(const char* path)
     // Two counter-clockwise triangles of the unit quad; the corner colours help spot a wrong winding.
     const KRVec4 red(1, 0, 0, 1), yellow(1, 1, 0, 1), green(0, 1, 0, 1), blue(0, 0, 1, 1);
     model->mVertices = {
-        {KRVec2(-0.5f, 0.5f), KRVec2(0, 1), red},  {KRVec2(-0.5f, -0.5f), KRVec2(0, 0), yellow},
+        {KRVec2(-0.5f, 0.5f), KRVec2(0, 1), red},   {KRVec2(-0.5f, -0.5f), KRVec2(0, 0), yellow},
         {KRVec2(0.5f, -0.5f), KRVec2(1, 0), green}, {KRVec2(-0.5f, 0.5f), KRVec2(0, 1), red},
         {KRVec2(0.5f, -0.5f), KRVec2(1, 0), green}, {KRVec2(0.5f, 0.5f), KRVec2(1, 1), blue},
     };
@@ -438,7 +440,8 @@ ShaderProgram* Graphics::CreateShaderProgram(const char* path, TResource<Shader>
     // Each resource goes to the slot of its shader's own stage, so a descriptor naming a ".frag" as its
     // vertex shader fills the fragment slot. A resource without a loaded shader (a name no file backs) has
     // no stage to go by and is left out, as is a shader whose stage was never decided.
-    auto place = [program](TResource<Shader>* resource) {
+    auto place = [program](TResource<Shader>* resource)
+    {
         const Shader* shader = resource ? resource->GetRawResource() : nullptr;
         if (!shader || (shader->mType != Shader::kVertex && shader->mType != Shader::kFragment))
             return;

@@ -33,7 +33,7 @@ template <typename T> class TResource;
 class Graphics : public IBase
 {
     KRO_RTTI(Graphics, IBase)
-public:
+  public:
     Graphics();
     // Deletes the debug line batch and forgets the line program; never deletes a camera or renderable.
     ~Graphics() override;
@@ -95,7 +95,7 @@ public:
     // The vertical-sync state last applied.
     bool mVsync = true;
 
-private:
+  private:
     // Draws one camera's lists through viewProj (the shared part of both passes).
     void DrawList(const std::list<Renderable*>& list, const KRMtx44& viewProj, ShaderProgram*& current);
 };

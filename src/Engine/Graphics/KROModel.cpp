@@ -89,8 +89,7 @@ void UpdateModelVertices(Model* model, int32_t last)
     last = std::min(last, n - 1);
     if (model->mVAO)
         BindBuffers(*model);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>((last + 1) * sizeof(Vertex)),
-                    model->mVertices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>((last + 1) * sizeof(Vertex)), model->mVertices.data());
     KRO_CHECK_GL();
 }
 
@@ -111,9 +110,12 @@ uint32_t GLPolygonModeFor(int32_t fillMode)
 {
     switch (fillMode)
     {
-    case Model::kFill: return GL_FILL;
-    case Model::kWireframe: return GL_LINE;
-    default: return 0;
+    case Model::kFill:
+        return GL_FILL;
+    case Model::kWireframe:
+        return GL_LINE;
+    default:
+        return 0;
     }
 }
 
@@ -121,9 +123,12 @@ uint32_t GLPrimitiveFor(int32_t primitive)
 {
     switch (primitive)
     {
-    case Model::kLines: return GL_LINES;
-    case Model::kTriangles: return GL_TRIANGLES;
-    default: return 0;
+    case Model::kLines:
+        return GL_LINES;
+    case Model::kTriangles:
+        return GL_TRIANGLES;
+    default:
+        return 0;
     }
 }
 

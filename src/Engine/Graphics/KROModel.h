@@ -25,7 +25,7 @@ static_assert(sizeof(Vertex) == 32, "the shaders read a 32-byte vertex");
 class Model : public IBase
 {
     KRO_RTTI(Model, IBase)
-public:
+  public:
     static constexpr int32_t kLines = 1;
     static constexpr int32_t kTriangles = 2;
     static constexpr int32_t kFill = 0;

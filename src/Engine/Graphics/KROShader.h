@@ -17,7 +17,7 @@ template <typename T> class TResource;
 class Shader : public IBase
 {
     KRO_RTTI(Shader, IBase)
-public:
+  public:
     static constexpr int32_t kVertex = 0;
     static constexpr int32_t kFragment = 1;
     static constexpr int32_t kUnknown = 2;
@@ -37,7 +37,7 @@ public:
 class ShaderProgram : public IBase
 {
     KRO_RTTI(ShaderProgram, IBase)
-public:
+  public:
     // Creates the GL program object; both slots empty. The destructor deletes nothing: the program lives
     // with the process and the shaders belong to their resources.
     ShaderProgram();

@@ -18,7 +18,7 @@ bool LoadImageRGBA(const char* path, uint8_t*& pixels, int32_t& width, int32_t& 
 class Texture : public IBase
 {
     KRO_RTTI(Texture, IBase)
-public:
+  public:
     // Creates the GL texture object at once (the context must be current).
     Texture();
     // Frees the pixels and deletes the GL texture.

@@ -24,7 +24,7 @@ template <typename T> class TResource;
 class TextureAtlas : public IBase
 {
     KRO_RTTI(TextureAtlas, IBase)
-public:
+  public:
     // Makes the page loader and reads the atlas; each page gets the texture resource of its image name.
     void Load(const char* path);
 

@@ -30,13 +30,13 @@ inline ::testing::AssertionResult RgbaNear(const char* actualExpr, const char* e
                                          << expected << " within " << tolerance;
 }
 
-#define EXPECT_RGBA_NEAR(actual, expected, tolerance)                                                               \
+#define EXPECT_RGBA_NEAR(actual, expected, tolerance)                                                                  \
     EXPECT_PRED_FORMAT3(::KRO::Test::RgbaNear, actual, expected, tolerance)
 
 // Fails the test when there is no context, else binds it and resets the state.
 class GLTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         mGL = GLTestContext::Get();

@@ -29,7 +29,7 @@ Rgba ToRgba8(float r, float g, float b, float a);
 
 class GLTestContext
 {
-public:
+  public:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 240;
 

@@ -25,7 +25,7 @@ namespace
 {
 class GfxComponentTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         SetMessageBoxRecording(true);
@@ -119,8 +119,8 @@ TEST_F(GfxComponentTest, TheTextureWinsOverTheAtlasAndNeitherMeansTheEngineImage
     {
         delete mObject;
         auto* sprite = MakeComponent<Renderable>();
-        json block = json::parse(std::string("{") + c.extra +
-                                 R"(, "Color R": 1, "Color G": 1, "Color B": 1, "Color A": 1})");
+        json block =
+            json::parse(std::string("{") + c.extra + R"(, "Color R": 1, "Color G": 1, "Color B": 1, "Color A": 1})");
         sprite->FromJson(block);
         EXPECT_EQ(sprite->mbUseTexture, c.useTexture) << c.what;
         EXPECT_EQ(sprite->mTexture ? sprite->mTexture->mName : std::string("none"), c.texture ? c.texture : "none")
@@ -281,14 +281,33 @@ TEST(GuiCharacters, FollowTheVirtualKeyTable)
         bool caps, shift;
         uint16_t expected;
     } cases[] = {
-        {65, false, false, 'a'}, {65, true, false, 'A'}, {65, false, true, 'A'}, {65, true, true, 'A'},
-        {90, false, false, 'z'}, {101, false, false, '5'}, {96, true, true, '0'}, {190, false, false, '.'},
-        {110, false, false, '.'}, {106, false, false, '*'}, {107, false, false, '+'}, {187, false, true, '+'},
-        {109, false, false, '-'}, {189, false, false, '-'}, {111, false, false, '/'}, {186, false, false, ';'},
-        {188, false, false, ','}, {8, false, false, 0},     {37, false, false, 0},    {40, false, false, 0},
-        {46, false, false, 0},    {0, false, false, 0},
+        {65, false, false, 'a'},
+        {65, true, false, 'A'},
+        {65, false, true, 'A'},
+        {65, true, true, 'A'},
+        {90, false, false, 'z'},
+        {101, false, false, '5'},
+        {96, true, true, '0'},
+        {190, false, false, '.'},
+        {110, false, false, '.'},
+        {106, false, false, '*'},
+        {107, false, false, '+'},
+        {187, false, true, '+'},
+        {109, false, false, '-'},
+        {189, false, false, '-'},
+        {111, false, false, '/'},
+        {186, false, false, ';'},
+        {188, false, false, ','},
+        {8, false, false, 0},
+        {37, false, false, 0},
+        {40, false, false, 0},
+        {46, false, false, 0},
+        {0, false, false, 0},
         // The digit row ignores Shift, and other codes pass through as they are.
-        {49, false, true, '1'},   {32, false, false, ' '},  {13, false, false, 13},   {220, false, false, 220},
+        {49, false, true, '1'},
+        {32, false, false, ' '},
+        {13, false, false, 13},
+        {220, false, false, 220},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GuiCharacterFor(c.code, c.caps, c.shift), c.expected)

@@ -14,7 +14,7 @@ namespace
 {
 class GfxGuiTest : public GfxTest
 {
-protected:
+  protected:
     void TearDown() override
     {
         gCapsLockToggled = nullptr;

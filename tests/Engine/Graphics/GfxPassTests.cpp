@@ -9,7 +9,7 @@ namespace
 {
 class GfxPassTest : public GfxTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         GfxTest::SetUp();
@@ -292,7 +292,7 @@ TEST_F(GfxPassTest, TheEditorViewMergesEveryEnabledSpaceByDepth)
                               ->mOwner;
     AddSprite(a, mRed, KRVec3(0, 0, 1), KRVec2(40, 40));
     AddSprite(b, mGreen, KRVec3(10, 0, 2), KRVec2(40, 40)); // deeper: over A's red where they overlap
-    AddSprite(b, mRed, KRVec3(-80, 0, 0), KRVec2(20, 20))->SetTranslucent(true); // other space: not drawn
+    AddSprite(b, mRed, KRVec3(-80, 0, 0), KRVec2(20, 20))->SetTranslucent(true);  // other space: not drawn
     AddSprite(a, mBlue, KRVec3(80, 0, -5), KRVec2(20, 20))->SetTranslucent(true); // own space: drawn
     AddSprite(hidden, mBlue, KRVec3(0, 60, 0), KRVec2(20, 20));
     hidden->mEnabled = false;

@@ -163,9 +163,9 @@ TEST_F(GfxResourceTest, TheQuadDrawsItsCornerColoursAndWireframeDrawsOnlyOutline
     DrawModelRange(quad, -1, -1);
     const int w = GLTestContext::kWidth, h = GLTestContext::kHeight;
     // Near the corners the interpolated colour is close to the corner's own.
-    EXPECT_RGBA_NEAR(ReadPixel(0, h - 1), (Rgba{255, 0, 0, 255}), 4);   // top-left red
-    EXPECT_RGBA_NEAR(ReadPixel(0, 0), (Rgba{255, 255, 0, 255}), 4);     // bottom-left yellow
-    EXPECT_RGBA_NEAR(ReadPixel(w - 1, 0), (Rgba{0, 255, 0, 255}), 4);   // bottom-right green
+    EXPECT_RGBA_NEAR(ReadPixel(0, h - 1), (Rgba{255, 0, 0, 255}), 4);     // top-left red
+    EXPECT_RGBA_NEAR(ReadPixel(0, 0), (Rgba{255, 255, 0, 255}), 4);       // bottom-left yellow
+    EXPECT_RGBA_NEAR(ReadPixel(w - 1, 0), (Rgba{0, 255, 0, 255}), 4);     // bottom-right green
     EXPECT_RGBA_NEAR(ReadPixel(w - 1, h - 1), (Rgba{0, 0, 255, 255}), 4); // top-right blue
 
     glClear(GL_COLOR_BUFFER_BIT);

@@ -21,12 +21,14 @@ TEST(ModelRange, CountFollowsTheInclusiveRangeRule)
     {
         int32_t vertices, first, last, expected;
     } cases[] = {
-        {6, -1, -1, 6},    // the whole model
-        {4, 0, 5, 4},      // clamped to the last vertex
-        {6, 2, 1, 0},      // empty range
-        {6, 6, 8, 0},      // starts past the end
-        {6, 2, 3, 2},      {6, 5, 5, 1}, {0, -1, -1, 0}, // an empty model draws nothing
-        {6, -3, 2, 0},     // a negative start other than the whole-model marker
+        {6, -1, -1, 6}, // the whole model
+        {4, 0, 5, 4},   // clamped to the last vertex
+        {6, 2, 1, 0},   // empty range
+        {6, 6, 8, 0},   // starts past the end
+        {6, 2, 3, 2},
+        {6, 5, 5, 1},
+        {0, -1, -1, 0},                              // an empty model draws nothing
+        {6, -3, 2, 0},                               // a negative start other than the whole-model marker
         {70000, -1, -1, Model::kMaxIndexedVertices}, // one 16-bit index buffer addresses 65,536 vertices
     };
     for (const Case& c : cases)

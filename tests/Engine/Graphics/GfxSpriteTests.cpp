@@ -37,7 +37,7 @@ Rgba ToRgba8(const Color& c)
 
 class GfxSpriteTest : public GfxTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         GfxTest::SetUp();
@@ -82,14 +82,28 @@ TEST_F(GfxSpriteTest, CustomBlendingUsesItsEquationAndSeparateFactors)
         int32_t equation, srcRGB, dstRGB, srcA, dstA;
         Color expected;
     } cases[] = {
-        {"reverse subtract, ONE/ONE for colour, ZERO/ONE for alpha", GL_FUNC_REVERSE_SUBTRACT, GL_ONE, GL_ONE, GL_ZERO,
+        {"reverse subtract, ONE/ONE for colour, ZERO/ONE for alpha",
+         GL_FUNC_REVERSE_SUBTRACT,
+         GL_ONE,
+         GL_ONE,
+         GL_ZERO,
          GL_ONE,
          {Clamp01(kBackground.r - kSource.r), Clamp01(kBackground.g - kSource.g), Clamp01(kBackground.b - kSource.b),
           kBackground.a}},
-        {"max ignores the factors", GL_MAX, GL_ZERO, GL_ZERO, GL_ZERO, GL_ZERO,
+        {"max ignores the factors",
+         GL_MAX,
+         GL_ZERO,
+         GL_ZERO,
+         GL_ZERO,
+         GL_ZERO,
          {std::max(kSource.r, kBackground.r), std::max(kSource.g, kBackground.g), std::max(kSource.b, kBackground.b),
           std::max(kSource.a, kBackground.a)}},
-        {"add with DST_COLOR/ZERO multiplies", GL_FUNC_ADD, GL_DST_COLOR, GL_ZERO, GL_ONE, GL_ZERO,
+        {"add with DST_COLOR/ZERO multiplies",
+         GL_FUNC_ADD,
+         GL_DST_COLOR,
+         GL_ZERO,
+         GL_ONE,
+         GL_ZERO,
          {kSource.r * kBackground.r, kSource.g * kBackground.g, kSource.b * kBackground.b, kSource.a}},
     };
     int x = -120;

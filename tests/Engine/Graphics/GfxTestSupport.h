@@ -59,7 +59,8 @@ inline Camera* AddCamera(GameObject* space, const KRVec2& view, const KRVec3& po
 inline Camera* AddPixelCamera(GameObject* space, int32_t drawOrder = 0, const KRVec4& clearColor = KRVec4(0, 0, 0, 1),
                               bool clear = true)
 {
-    return AddCamera(space, KRVec2(static_cast<float>(GLTestContext::kWidth), static_cast<float>(GLTestContext::kHeight)),
+    return AddCamera(space,
+                     KRVec2(static_cast<float>(GLTestContext::kWidth), static_cast<float>(GLTestContext::kHeight)),
                      KRVec3(0, 0, 20), drawOrder, clearColor, clear);
 }
 
@@ -106,7 +107,7 @@ inline KRVec3 PixelToWorld(int x, int y, float z)
 
 class GfxTest : public GLTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         GLTest::SetUp();

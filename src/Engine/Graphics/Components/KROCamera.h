@@ -22,7 +22,7 @@ class WindowEvent;
 class Camera : public IComp
 {
     KRO_RTTI(Camera, IComp)
-public:
+  public:
     // Leaves the camera list when still in it.
     ~Camera() override;
 

@@ -174,7 +174,8 @@ void Renderable::Bind(bool on, const KRMtx44& parent)
         glBlendFuncSeparate(static_cast<GLenum>(mBlendSrcRGB), static_cast<GLenum>(mBlendDstRGB),
                             static_cast<GLenum>(mBlendSrcA), static_cast<GLenum>(mBlendDstA));
         break;
-    default: break; // any other stored mode keeps the blend state of the previous draw
+    default:
+        break; // any other stored mode keeps the blend state of the previous draw
     }
     KRO_CHECK_GL();
 

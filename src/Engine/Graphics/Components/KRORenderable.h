@@ -53,7 +53,7 @@ const char* BlendFactorNameOf(int32_t value);
 class Renderable : public IComp
 {
     KRO_RTTI(Renderable, IComp)
-public:
+  public:
     static constexpr int32_t kAlphaBlending = 0;
     static constexpr int32_t kAdditive = 1;
     static constexpr int32_t kCustomBlending = 2;
@@ -123,7 +123,7 @@ public:
     bool mbGfxListed = false;
     Space* mGfxSpace = nullptr;
 
-protected:
+  protected:
     // Inspector pieces.
     static void SelectBlendFactor(const char* label, int32_t& value);
     void SelectSprite();
