@@ -4,7 +4,10 @@
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROJsonFile.h"
 #include "Engine/Core/KROSingleton.h"
+#include "Engine/Graphics/KROGfxSystem.h"
+#include "Engine/Physics/KROCollisionSystem.h"
 #include "Engine/Platform/KROFilePath.h"
+#include "Engine/Platform/KROWindow.h"
 #include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Scene/KROBlockCheck.h"
 #include "Engine/Scene/KROSpace.h"
@@ -60,6 +63,14 @@ void RunHooks(const HookList& hooks)
 void Report(const std::string& source, const std::string& text)
 {
     std::fprintf(stderr, "Scene: %s: %s\n", source.c_str(), text.c_str());
+}
+
+// The window while one exists; a scene loaded without one (tests, tools) announces a size of 0 x 0.
+Window* LiveWindow()
+{
+    auto& registry = SingletonRegistry();
+    auto it = registry.find(Window::GetStaticType());
+    return it == registry.end() ? nullptr : static_cast<Window*>(it->second);
 }
 
 // Makes sure the folder of `path` exists; false when it cannot be made.
@@ -142,6 +153,10 @@ bool Scene::LoadScene(const std::string& path)
     split.SetPath(path.c_str());
     mName = split.mName;
     *mSceneJson = std::move(document);
+    const Window* window = LiveWindow();
+    WindowEvent size(window ? static_cast<float>(window->mWidth) : 0.0f,
+                     window ? static_cast<float>(window->mHeight) : 0.0f, false);
+    GetInstance<EventSystem>()->Trigger(size, nullptr);
     RunHooks(LoadedHooks());
     ChooseCurrentSpace();
     return true;
@@ -286,6 +301,15 @@ void Scene::ClearScene()
     DestroySpaces();
     mCamera = nullptr;
     mCurrentSpace = nullptr;
+    // Lists that refer to scene objects without their components' Shutdown taking them out.
+    if (CollisionSystem* collision = CollisionSystem::Live())
+        collision->Clear();
+    if (Graphics* graphics = Graphics::Live())
+    {
+        graphics->mCameras.clear();
+        graphics->mOpaqueRenderables.clear();
+        graphics->mTranslucentRenderables.clear();
+    }
     RunHooks(ClearHooks());
     GetInstance<EventSystem>()->Clear();
 }

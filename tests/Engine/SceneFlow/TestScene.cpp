@@ -6,6 +6,10 @@
 #include "Engine/Audio/KROAudioComp.h"
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Core/KROJsonFile.h"
+#include "Engine/Graphics/KROGfxSystem.h"
+#include "Engine/Physics/KROCollider.h"
+#include "Engine/Physics/KROCollisionSystem.h"
+#include "Engine/Platform/KROWindow.h"
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
@@ -343,14 +347,53 @@ TEST_F(SceneTest, ClearSceneEndsEveryObjectRunsTheHooksAndLeavesNoSubscription)
                             hookRuns.push_back(mScene->mSpaces.empty() && !mScene->mCurrentSpace ? "after" : "before");
                         });
 
+    CollisionSystem* collision = GetInstance<CollisionSystem>();
+    Collider standalone; // filed, but not part of any object: only the clear can take it out
+    Collider* collider = &standalone;
+    collision->AddCollider(collider, "Main");
+    Graphics* graphics = GetInstance<Graphics>();
+    graphics->mCameras.push_back(nullptr);
+    graphics->mOpaqueRenderables[mScene->mSpaces[0]];
+    graphics->mTranslucentRenderables[mScene->mSpaces[1]];
     mScene->ClearScene();
     EXPECT_EQ(hookRuns, std::vector<std::string>{"after"});
+    EXPECT_FALSE(collision->IsFiled(collider));
+    EXPECT_TRUE(graphics->mCameras.empty());
+    EXPECT_TRUE(graphics->mOpaqueRenderables.empty());
+    EXPECT_TRUE(graphics->mTranslucentRenderables.empty());
     EXPECT_TRUE(mScene->mSpaces.empty());
     EXPECT_EQ(mScene->mCamera, nullptr);
     EXPECT_EQ(CountLog("weapon.OnDestroy"), 1);
     EXPECT_EQ(CountLog("weapon.Shutdown"), 1);
     EXPECT_EQ(CountLog("weapon.delete"), 1);
     EXPECT_EQ(GetInstance<EventSystem>()->HandlerCount(nullptr, "IEvent"), 0u);
+}
+
+// Counts the window-size announcements it hears from the moment its object starts.
+class SizeListener : public IComp
+{
+    KRO_RTTI(SizeListener, IComp)
+  public:
+    void OnCreate() override { GetInstance<EventSystem>()->Subscribe(nullptr, this, &SizeListener::OnSize); }
+    bool OnSize(WindowEvent* event)
+    {
+        ++sHeard;
+        sLastFlag = event->mbFlag;
+        return false;
+    }
+    static inline int sHeard = 0;
+    static inline bool sLastFlag = true;
+};
+
+TEST_F(SceneTest, ALoadAnnouncesTheWindowSizeToTheNewSceneOnce)
+{
+    GetInstance<Factory>()->Register<SizeListener>();
+    WriteJson("data/Scenes/Listening.json",
+              json{{"spaces", {Object("Main", "", {}, {Object("Ear", "", {json{{"_type", "SizeListener"}}})})}}});
+    SizeListener::sHeard = 0;
+    ASSERT_TRUE(mScene->LoadScene("data/Scenes/Listening.json"));
+    EXPECT_EQ(SizeListener::sHeard, 1);
+    EXPECT_FALSE(SizeListener::sLastFlag);
 }
 
 TEST_F(SceneTest, FromJsonWithoutSpacesOnlyTakesTheName)
