@@ -4,8 +4,9 @@
 #
 #   fraygrove_e2e.sh <case> <program>
 #
-# Cases: window-title, second-instance, alt-f4, f11-fullscreen, startup-failure, and focus (which runs
-# <program>, an in-process test of the focus pause, under a window manager).
+# Cases: window-title, second-instance, alt-f4, f11-fullscreen, startup-failure, boot-failure, and focus
+# (which runs <program>, an in-process test of the focus pause, under a window manager). Run from the
+# repository root, where the game finds its data folder.
 set -uo pipefail
 [ -n "${E2E_TRACE:-}" ] && set -x
 
@@ -234,6 +235,19 @@ startup-failure)
     status=$?
     [ "$status" = 1 ] || fail "a failed start ended with status $status"
     grep -q "Call to CreateWindow failed!" "$work/first.err" || fail "no window failure message"
+    ;;
+
+boot-failure)
+    # The data folder without its scenes: every system starts, but the game has no first scene to boot into.
+    start_x
+    mkdir -p "$work/game/data"
+    for entry in "$PWD"/data/*; do
+        [ "$(basename "$entry")" = Scenes ] || ln -s "$entry" "$work/game/data/"
+    done
+    (cd "$work/game" && timeout -s KILL 30 "$program" >"$work/first.out" 2>"$work/first.err")
+    status=$?
+    [ "$status" = 1 ] || fail "a boot without its first scene ended with status $status"
+    grep -q "IntroScene" "$work/first.err" || fail "no message about the missing first scene"
     ;;
 
 focus)
