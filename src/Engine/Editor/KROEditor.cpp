@@ -1,5 +1,6 @@
 #include "Engine/Editor/KROEditor.h"
 
+#include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Audio/KROAudio.h"
 #include "Engine/Audio/KROAudioComp.h"
 #include "Engine/Audio/KROSound.h"
@@ -11,7 +12,11 @@
 #include "Engine/Editor/KROComponentDefaults.h"
 #include "Engine/Editor/KROEditorAction.h"
 #include "Engine/Graphics/Components/KROCamera.h"
+#include "Engine/Graphics/Components/KROLangText.h"
+#include "Engine/Graphics/Components/KROParticleEmitter.h"
 #include "Engine/Graphics/Components/KRORenderable.h"
+#include "Engine/Graphics/Components/KROSkeletonRenderable.h"
+#include "Engine/Graphics/Components/KROTextRenderable.h"
 #include "Engine/Graphics/KROGfxSystem.h"
 #include "Engine/Graphics/KROTexture.h"
 #include "Engine/Logic/KROLogicComp.h"
@@ -56,10 +61,8 @@ Editor::~Editor()
 
 void Editor::RegisterComponentTypes()
 {
-    // The game's order. The types of systems still to come join this list, at their place in it, when
-    // their classes exist: CameraController and ParticleEmitter after RigidBody, the fighters and their
-    // components after them, TextRenderable and LangText after AudioComp, the menus and screens, the skeleton
-    // components before the sliders.
+    // The game's order. The fighters', menus' and screens' components join this list at their places,
+    // marked below, once their classes exist.
     Factory* factory = GetInstance<Factory>();
     factory->Register<IComp>();
     factory->Register<LogicComp>();
@@ -68,7 +71,20 @@ void Editor::RegisterComponentTypes()
     factory->Register<Camera>();
     factory->Register<Collider>();
     factory->Register<RigidBody>();
+    // CameraController
+    factory->Register<ParticleEmitter>();
+    // Fighter, Yokai, Mafia, Moth, Cat
     factory->Register<AudioComp>();
+    factory->Register<TextRenderable>();
+    factory->Register<LangText>();
+    // InputComp, Bullet, InGameStatesManager, DialogueManager, CharacterSeletManager,
+    // SingleCharacterSeletManager, MapSeletManager, GameIntroManager, CreditsManager, Spawner, ButtonsManager,
+    // Button, ExitButton, SceneButton, StateButton, CharacterButton, SkinButton, MapButton, GameModeButton,
+    // CloseButton, WarningButton, LanguageButton, ResolutionButton, ToggleAIButton, CameraShakeButton,
+    // VsyncButton, SimpleAnimatedObj, VFX, VFXManager, LifeBar, FrameFreeze, YokaiAIComp, MothAIComp, AIComp
+    factory->Register<SkeletonAnimComp>();
+    factory->Register<SkeletonRenderable>();
+    // Slider, VolumeSlider, MusicSlider, InvitationBox, InitGameMode, SliderButton, AIDifficulty
 }
 
 std::vector<std::string> Editor::CollectComponentTypeNames()

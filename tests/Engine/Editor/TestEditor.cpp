@@ -34,6 +34,12 @@ using namespace KRO;
 namespace
 {
 
+// The component types of the engine itself, in the order the boot registers them.
+constexpr const char* kRegistered[] = {
+    "IComp",    "LogicComp",        "TransformComp",     "Renderable", "Camera",
+    "Collider", "RigidBody",        "ParticleEmitter",   "AudioComp",  "TextRenderable",
+    "LangText", "SkeletonAnimComp", "SkeletonRenderable"};
+
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 720;
 
@@ -223,8 +229,7 @@ TEST_F(EditorTest, AMissingFirstSceneStopsTheBootWithAMessage)
 TEST_F(EditorTest, EveryRegisteredComponentTypeIsCreatableByName)
 {
     Factory* factory = GetInstance<Factory>();
-    for (const char* name :
-         {"IComp", "LogicComp", "TransformComp", "Renderable", "Camera", "Collider", "RigidBody", "AudioComp"})
+    for (const char* name : kRegistered)
     {
         IBase* object = factory->Create(name);
         ASSERT_NE(object, nullptr) << name;
