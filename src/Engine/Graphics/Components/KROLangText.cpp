@@ -6,86 +6,95 @@
 #include <imgui.h>
 #include <nlohmann/json.hpp>
 
-namespace KRO {
+namespace KRO
+{
 
-std::string LangText::LookUp(const std::string &key,
-                             const std::string &innerKey) {
-  const json &texts = GetInstance<Language>()->mTexts;
-  if (!texts.is_object())
-    return std::string();
-  auto category = texts.find(key);
-  if (category == texts.end() || !category->is_object())
-    return std::string();
-  auto entry = category->find(innerKey);
-  if (entry == category->end() || !entry->is_string())
-    return std::string();
-  return entry->get<std::string>();
+std::string LangText::LookUp(const std::string& key, const std::string& innerKey)
+{
+    const json& texts = GetInstance<Language>()->mTexts;
+    if (!texts.is_object())
+        return std::string();
+    auto category = texts.find(key);
+    if (category == texts.end() || !category->is_object())
+        return std::string();
+    auto entry = category->find(innerKey);
+    if (entry == category->end() || !entry->is_string())
+        return std::string();
+    return entry->get<std::string>();
 }
 
-void LangText::FromJson(const json &j) {
-  TextRenderable::FromJson(j);
-  auto key = j.find("mKey");
-  mKey = key != j.end() ? key->get<std::string>() : std::string("NO KEY");
-  auto inner = j.find("mInnerKey");
-  mInnerKey = inner != j.end() ? inner->get<std::string>()
-                               : std::string("NO INNER KEY");
-  mText = LookUp(mKey, mInnerKey); // the mesh is built at OnCreate
+void LangText::FromJson(const json& j)
+{
+    TextRenderable::FromJson(j);
+    auto key = j.find("mKey");
+    mKey = key != j.end() ? key->get<std::string>() : std::string("NO KEY");
+    auto inner = j.find("mInnerKey");
+    mInnerKey = inner != j.end() ? inner->get<std::string>() : std::string("NO INNER KEY");
+    mText = LookUp(mKey, mInnerKey); // the mesh is built at OnCreate
 }
 
-void LangText::ToJson(json &j) const {
-  TextRenderable::ToJson(j);
-  j["mKey"] = mKey;
-  j["mInnerKey"] = mInnerKey;
+void LangText::ToJson(json& j) const
+{
+    TextRenderable::ToJson(j);
+    j["mKey"] = mKey;
+    j["mInnerKey"] = mInnerKey;
 }
 
-void LangText::LateInitialize() {
-  if (!mbSubscribed) {
-    GetInstance<EventSystem>()->Subscribe(nullptr, this,
-                                          &LangText::OnLangEvent);
-    mbSubscribed = true;
-  }
-  SetText(mText);
-}
-
-void LangText::OnDestroy() {
-  if (mbSubscribed) {
-    GetInstance<EventSystem>()->Unsubscribe(nullptr, this,
-                                            &LangText::OnLangEvent);
-    mbSubscribed = false;
-  }
-  TextRenderable::OnDestroy();
-}
-
-bool LangText::OnLangEvent(LangEvent *) {
-  SetText(LookUp(mKey, mInnerKey));
-  return false;
-}
-
-bool LangText::Edit() {
-  Renderable::Edit();
-  EditAlignment();
-  EditFontAndModel();
-
-  Language *language = GetInstance<Language>();
-  if (ImGui::BeginMenu("Choose Key")) {
-    for (const std::string &category : language->mCategories)
-      if (ImGui::MenuItem(category.c_str(), nullptr, category == mKey))
-        mKey = category;
-    if (ImGui::BeginMenu("Choose innerKey")) {
-      if (mKey.empty())
-        mKey = "Button";
-      auto keys = language->mKeys.find(mKey);
-      if (keys != language->mKeys.end())
-        for (const std::string &inner : keys->second)
-          if (ImGui::MenuItem(inner.c_str(), nullptr, inner == mInnerKey)) {
-            mInnerKey = inner;
-            SetText(LookUp(mKey, mInnerKey));
-          }
-      ImGui::EndMenu();
+void LangText::LateInitialize()
+{
+    if (!mbSubscribed)
+    {
+        GetInstance<EventSystem>()->Subscribe(nullptr, this, &LangText::OnLangEvent);
+        mbSubscribed = true;
     }
-    ImGui::EndMenu();
-  }
-  return false;
+    SetText(mText);
+}
+
+void LangText::OnDestroy()
+{
+    if (mbSubscribed)
+    {
+        GetInstance<EventSystem>()->Unsubscribe(nullptr, this, &LangText::OnLangEvent);
+        mbSubscribed = false;
+    }
+    TextRenderable::OnDestroy();
+}
+
+bool LangText::OnLangEvent(LangEvent*)
+{
+    SetText(LookUp(mKey, mInnerKey));
+    return false;
+}
+
+bool LangText::Edit()
+{
+    Renderable::Edit();
+    EditAlignment();
+    EditFontAndModel();
+
+    Language* language = GetInstance<Language>();
+    if (ImGui::BeginMenu("Choose Key"))
+    {
+        for (const std::string& category : language->mCategories)
+            if (ImGui::MenuItem(category.c_str(), nullptr, category == mKey))
+                mKey = category;
+        if (ImGui::BeginMenu("Choose innerKey"))
+        {
+            if (mKey.empty())
+                mKey = "Button";
+            auto keys = language->mKeys.find(mKey);
+            if (keys != language->mKeys.end())
+                for (const std::string& inner : keys->second)
+                    if (ImGui::MenuItem(inner.c_str(), nullptr, inner == mInnerKey))
+                    {
+                        mInnerKey = inner;
+                        SetText(LookUp(mKey, mInnerKey));
+                    }
+            ImGui::EndMenu();
+        }
+        ImGui::EndMenu();
+    }
+    return false;
 }
 
 } // namespace KRO

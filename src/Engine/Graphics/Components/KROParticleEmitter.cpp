@@ -17,202 +17,216 @@
 #include <imgui.h>
 #include <nlohmann/json.hpp>
 
-namespace KRO {
+namespace KRO
+{
 
-namespace {
-TResource<EmitterProperties> *SettingsResource(const std::string &name) {
-  return GetInstance<ResourceManager>()->GetResource<EmitterProperties>(
-      name.c_str());
+namespace
+{
+TResource<EmitterProperties>* SettingsResource(const std::string& name)
+{
+    return GetInstance<ResourceManager>()->GetResource<EmitterProperties>(name.c_str());
 }
 
-// The same modes as a sprite's: a particle draw must not inherit whatever blend
-// the previous draw left.
-void ApplyBlendMode(const Renderable &r) {
-  switch (r.mBlendMode) {
-  case Renderable::kAlphaBlending:
-    glBlendEquation(GL_FUNC_ADD);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    break;
-  case Renderable::kAdditive:
-    glBlendEquation(GL_FUNC_ADD);
-    glBlendFunc(GL_ONE, GL_ONE);
-    break;
-  case Renderable::kCustomBlending:
-    glBlendEquation(static_cast<GLenum>(r.mBlendEq));
-    glBlendFuncSeparate(static_cast<GLenum>(r.mBlendSrcRGB),
-                        static_cast<GLenum>(r.mBlendDstRGB),
-                        static_cast<GLenum>(r.mBlendSrcA),
-                        static_cast<GLenum>(r.mBlendDstA));
-    break;
-  default:
-    break;
-  }
+// The same modes as a sprite's: a particle draw must not inherit whatever blend the previous draw left.
+void ApplyBlendMode(const Renderable& r)
+{
+    switch (r.mBlendMode)
+    {
+    case Renderable::kAlphaBlending:
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case Renderable::kAdditive:
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFunc(GL_ONE, GL_ONE);
+        break;
+    case Renderable::kCustomBlending:
+        glBlendEquation(static_cast<GLenum>(r.mBlendEq));
+        glBlendFuncSeparate(static_cast<GLenum>(r.mBlendSrcRGB), static_cast<GLenum>(r.mBlendDstRGB),
+                            static_cast<GLenum>(r.mBlendSrcA), static_cast<GLenum>(r.mBlendDstA));
+        break;
+    default:
+        break;
+    }
 }
 } // namespace
 
-EmitterProperties *ParticleEmitter::GetProperties() const {
-  return mProperties ? mProperties->GetRawResource() : nullptr;
+EmitterProperties* ParticleEmitter::GetProperties() const
+{
+    return mProperties ? mProperties->GetRawResource() : nullptr;
 }
 
-KRVec3 ParticleEmitter::Origin() const {
-  return mTransform ? mTransform->mWorld.position : KRVec3();
+KRVec3 ParticleEmitter::Origin() const
+{
+    return mTransform ? mTransform->mWorld.position : KRVec3();
 }
 
-void ParticleEmitter::SetParticleCount(int32_t n) {
-  mParticleCount = std::max(n, 0);
-  mParticles.resize(static_cast<size_t>(mParticleCount));
-  if (const EmitterProperties *settings = GetProperties())
-    for (Particle &p : mParticles)
-      SpawnParticle(p, *settings);
+void ParticleEmitter::SetParticleCount(int32_t n)
+{
+    mParticleCount = std::max(n, 0);
+    mParticles.resize(static_cast<size_t>(mParticleCount));
+    if (const EmitterProperties* settings = GetProperties())
+        for (Particle& p : mParticles)
+            SpawnParticle(p, *settings);
 }
 
-void ParticleEmitter::LateInitialize() {
-  if (const EmitterProperties *settings = GetProperties())
-    for (int32_t i = 0;
-         i < mParticleCount && static_cast<size_t>(i) < mParticles.size(); ++i)
-      SpawnParticle(mParticles[i], *settings);
+void ParticleEmitter::LateInitialize()
+{
+    if (const EmitterProperties* settings = GetProperties())
+        for (int32_t i = 0; i < mParticleCount && static_cast<size_t>(i) < mParticles.size(); ++i)
+            SpawnParticle(mParticles[i], *settings);
 }
 
-void ParticleEmitter::Emit(int32_t n) {
-  if (const EmitterProperties *settings = GetProperties())
-    EmitParticles(mParticles, mParticleCount, n, *settings, Origin());
+void ParticleEmitter::Emit(int32_t n)
+{
+    if (const EmitterProperties* settings = GetProperties())
+        EmitParticles(mParticles, mParticleCount, n, *settings, Origin());
 }
 
-void ParticleEmitter::Update() {
-  if (GetInstance<MainEngine>()->mbPaused)
-    return;
-  const EmitterProperties *settings = GetProperties();
-  if (!settings)
-    return;
-  // Particles run on the measured frame time: the game's slow motion does not
-  // slow them.
-  const float seconds = static_cast<float>(GetInstance<FRC>()->mDt);
-  StepParticles(mParticles, mParticleCount, *settings, Origin(), seconds);
+void ParticleEmitter::Update()
+{
+    if (GetInstance<MainEngine>()->mbPaused)
+        return;
+    const EmitterProperties* settings = GetProperties();
+    if (!settings)
+        return;
+    // Particles run on the measured frame time: the game's slow motion does not slow them.
+    const float seconds = static_cast<float>(GetInstance<FRC>()->mDt);
+    StepParticles(mParticles, mParticleCount, *settings, Origin(), seconds);
 }
 
-void ParticleEmitter::Render() {
-  const EmitterProperties *settings = GetProperties();
-  Model *model = GetModel();
-  if (!settings || mParticleCount <= 0 || mParticles.empty() || !model)
-    return;
-  if (model->mVAO) {
-    glBindVertexArray(model->mVAO);
-    glBindBuffer(GL_ARRAY_BUFFER, model->mVBO);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, model->mIBO);
-  }
-  Update();
+void ParticleEmitter::Render()
+{
+    const EmitterProperties* settings = GetProperties();
+    Model* model = GetModel();
+    if (!settings || mParticleCount <= 0 || mParticles.empty() || !model)
+        return;
+    if (model->mVAO)
+    {
+        glBindVertexArray(model->mVAO);
+        glBindBuffer(GL_ARRAY_BUFFER, model->mVBO);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, model->mIBO);
+    }
+    Update();
 
-  ShaderProgram *program = GetShaderProgram();
-  if (!program) {
+    ShaderProgram* program = GetShaderProgram();
+    if (!program)
+    {
+        glBindVertexArray(0);
+        return;
+    }
+    ApplyBlendMode(*this);
+    // Without an image there is nothing to sample: unit 0 is cleared rather than showing the last draw's.
+    const Texture* image = settings->ParticleTexture();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, image && image->mTextureId ? image->mTextureId : 0);
+    glUseProgram(program->mProgramId);
+    program->SetUniform("ts_diffuse", 0);
+    program->SetUniform("offset", KRVec2(0.0f, 0.0f));
+    program->SetUniform("scale", KRVec2(1.0f, 1.0f));
+
+    for (int32_t i = 0; i < mParticleCount && static_cast<size_t>(i) < mParticles.size(); ++i)
+    {
+        const Particle& p = mParticles[i];
+        if (!p.mbActive)
+            continue;
+        KRMtx44 world;
+        world = p.mTransform.GetMatrix(); // the 2D matrix widened to 4 x 4
+        program->SetUniform("mtxModel", world);
+        program->SetUniform("uModulationColor", p.mColor);
+        Draw();
+    }
+
     glBindVertexArray(0);
-    return;
-  }
-  ApplyBlendMode(*this);
-  // Without an image there is nothing to sample: unit 0 is cleared rather than
-  // showing the last draw's.
-  const Texture *image = settings->ParticleTexture();
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D,
-                image && image->mTextureId ? image->mTextureId : 0);
-  glUseProgram(program->mProgramId);
-  program->SetUniform("ts_diffuse", 0);
-  program->SetUniform("offset", KRVec2(0.0f, 0.0f));
-  program->SetUniform("scale", KRVec2(1.0f, 1.0f));
-
-  for (int32_t i = 0;
-       i < mParticleCount && static_cast<size_t>(i) < mParticles.size(); ++i) {
-    const Particle &p = mParticles[i];
-    if (!p.mbActive)
-      continue;
-    KRMtx44 world;
-    world = p.mTransform.GetMatrix(); // the 2D matrix widened to 4 x 4
-    program->SetUniform("mtxModel", world);
-    program->SetUniform("uModulationColor", p.mColor);
-    Draw();
-  }
-
-  glBindVertexArray(0);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  glUseProgram(0);
-  glBindTexture(GL_TEXTURE_2D, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void ParticleEmitter::FromJson(const json &j) {
-  Renderable::FromJson(j);
-  if (auto it = j.find("ParticleCount"); it != j.end())
-    mParticleCount = it->get<int32_t>();
-  std::string name;
-  if (auto it = j.find("EmitterProperty"); it != j.end()) {
-    FilePath file;
-    file.SetPath(it->get<std::string>().c_str());
-    name = file.mName + file.mExtension;
-  }
-  mProperties = SettingsResource(name.empty() ? kDefaultSettings : name);
-  SetParticleCount(mParticleCount);
-}
-
-void ParticleEmitter::ToJson(json &j) const {
-  Renderable::ToJson(j);
-  j["ParticleCount"] = mParticleCount;
-  std::string name;
-  if (mProperties)
-    name = !mProperties->mName.empty() ? mProperties->mName
-                                       : mProperties->mFilePath.mName +
-                                             mProperties->mFilePath.mExtension;
-  j["EmitterProperty"] = name;
-}
-
-bool ParticleEmitter::Edit() {
-  if (ImGui::Button("Remove Component")) {
-    Shutdown();
-    if (mOwner) {
-      // This object is gone once the owner removed it: nothing more of it may
-      // be touched.
-      mOwner->RemoveComp(this);
-      return false;
+void ParticleEmitter::FromJson(const json& j)
+{
+    Renderable::FromJson(j);
+    if (auto it = j.find("ParticleCount"); it != j.end())
+        mParticleCount = it->get<int32_t>();
+    std::string name;
+    if (auto it = j.find("EmitterProperty"); it != j.end())
+    {
+        FilePath file;
+        file.SetPath(it->get<std::string>().c_str());
+        name = file.mName + file.mExtension;
     }
-  }
-  ImGui::Checkbox("Enabled", &mEnabled);
+    mProperties = SettingsResource(name.empty() ? kDefaultSettings : name);
+    SetParticleCount(mParticleCount);
+}
 
-  EmitterProperties *settings = GetProperties();
-  int32_t count = mParticleCount;
-  if (ImGui::InputInt("Max Particle Count", &count)) {
-    count = std::max(count, 0);
-    if (settings)
-      count = std::min(count, std::max(settings->mMaxActiveCount, 0));
-    if (count != mParticleCount)
-      SetParticleCount(count);
-  }
+void ParticleEmitter::ToJson(json& j) const
+{
+    Renderable::ToJson(j);
+    j["ParticleCount"] = mParticleCount;
+    std::string name;
+    if (mProperties)
+        name = !mProperties->mName.empty() ? mProperties->mName
+                                           : mProperties->mFilePath.mName + mProperties->mFilePath.mExtension;
+    j["EmitterProperty"] = name;
+}
 
-  if (ImGui::TreeNode("Emitters")) {
-    // Settings files are listed in the form the importer reads; others would
-    // give no settings.
-    std::vector<std::string> files;
-    ListFolder("data\\Particles\\", files, "gfx");
-    for (const std::string &entry : files) {
-      FilePath file;
-      file.SetPath(entry.c_str());
-      const std::string name = file.mName + file.mExtension;
-      if (!ImGui::Selectable(name.c_str()))
-        continue;
-      TResource<EmitterProperties> *chosen = SettingsResource(name);
-      if (const EmitterProperties *loaded = chosen->GetRawResource()) {
-        mProperties = chosen;
-        SetParticleCount(loaded->mMaxActiveCount);
-      }
+bool ParticleEmitter::Edit()
+{
+    if (ImGui::Button("Remove Component"))
+    {
+        Shutdown();
+        if (mOwner)
+        {
+            // This object is gone once the owner removed it: nothing more of it may be touched.
+            mOwner->RemoveComp(this);
+            return false;
+        }
     }
-    ImGui::TreePop();
-  }
+    ImGui::Checkbox("Enabled", &mEnabled);
 
-  if (ImGui::Button("Modify Emitter")) {
-    mEnabled = false;
-    if (settings)
-      settings->mbEditorOpen = !settings->mbEditorOpen;
-  }
-  if (settings && settings->mbEditorOpen)
-    mEnabled = settings->ShowEditor();
-  return false;
+    EmitterProperties* settings = GetProperties();
+    int32_t count = mParticleCount;
+    if (ImGui::InputInt("Max Particle Count", &count))
+    {
+        count = std::max(count, 0);
+        if (settings)
+            count = std::min(count, std::max(settings->mMaxActiveCount, 0));
+        if (count != mParticleCount)
+            SetParticleCount(count);
+    }
+
+    if (ImGui::TreeNode("Emitters"))
+    {
+        // Settings files are listed in the form the importer reads; others would give no settings.
+        std::vector<std::string> files;
+        ListFolder("data\\Particles\\", files, "gfx");
+        for (const std::string& entry : files)
+        {
+            FilePath file;
+            file.SetPath(entry.c_str());
+            const std::string name = file.mName + file.mExtension;
+            if (!ImGui::Selectable(name.c_str()))
+                continue;
+            TResource<EmitterProperties>* chosen = SettingsResource(name);
+            if (const EmitterProperties* loaded = chosen->GetRawResource())
+            {
+                mProperties = chosen;
+                SetParticleCount(loaded->mMaxActiveCount);
+            }
+        }
+        ImGui::TreePop();
+    }
+
+    if (ImGui::Button("Modify Emitter"))
+    {
+        mEnabled = false;
+        if (settings)
+            settings->mbEditorOpen = !settings->mbEditorOpen;
+    }
+    if (settings && settings->mbEditorOpen)
+        mEnabled = settings->ShowEditor();
+    return false;
 }
 
 } // namespace KRO

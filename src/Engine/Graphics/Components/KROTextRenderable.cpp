@@ -15,243 +15,270 @@
 #include <imgui.h>
 #include <nlohmann/json.hpp>
 
-namespace KRO {
+namespace KRO
+{
 
-namespace {
-template <typename T> TResource<T> *Resource(const std::string &name) {
-  return GetInstance<ResourceManager>()->GetResource<T>(name.c_str());
+namespace
+{
+template <typename T> TResource<T>* Resource(const std::string& name)
+{
+    return GetInstance<ResourceManager>()->GetResource<T>(name.c_str());
 }
 
-std::string FileNameWithExtension(const std::string &path) {
-  FilePath file;
-  file.SetPath(path.c_str());
-  return file.mName + file.mExtension;
+std::string FileNameWithExtension(const std::string& path)
+{
+    FilePath file;
+    file.SetPath(path.c_str());
+    return file.mName + file.mExtension;
 }
 
-// The atlas texture of a font resource: the image named after the font's stem.
-// A font baked for the first time writes its atlas after the boot scan, so the
-// image is registered from beside the font when the scan did not find it;
+// The atlas texture of a font resource: the image named after the font's stem. A font baked for the first time writes
+// its atlas after the boot scan, so the image is registered from beside the font when the scan did not find it;
 // otherwise a fresh install would draw no text until its second start.
-TResource<Texture> *AtlasTextureOf(const std::string &fontName,
-                                   TResource<FontInfo> *font) {
-  FilePath name;
-  name.SetPath(fontName.c_str());
-  TResource<Texture> *texture = Resource<Texture>(name.mName + ".png");
-  if (!texture->GetRawResource() && font && font->GetRawResource() &&
-      !font->mFilePath.mFullPath.empty()) {
-    const std::string atlas = FontAtlasPath(font->mFilePath.mFullPath);
-    if (FileNameWithExtension(atlas) == name.mName + ".png" &&
-        PathExists(atlas))
-      GetInstance<ResourceManager>()->LoadResource(atlas.c_str(), true, false);
-  }
-  return texture;
+TResource<Texture>* AtlasTextureOf(const std::string& fontName, TResource<FontInfo>* font)
+{
+    FilePath name;
+    name.SetPath(fontName.c_str());
+    TResource<Texture>* texture = Resource<Texture>(name.mName + ".png");
+    if (!texture->GetRawResource() && font && font->GetRawResource() && !font->mFilePath.mFullPath.empty())
+    {
+        const std::string atlas = FontAtlasPath(font->mFilePath.mFullPath);
+        if (FileNameWithExtension(atlas) == name.mName + ".png" && PathExists(atlas))
+            GetInstance<ResourceManager>()->LoadResource(atlas.c_str(), true, false);
+    }
+    return texture;
 }
 } // namespace
 
-TextRenderable::TextRenderable() {
-  mShaderProgram = Resource<ShaderProgram>(kDefaultProgram);
-  SetFont(kDefaultFont);
-}
-
-TextRenderable::~TextRenderable() { ReleaseOwnMesh(); }
-
-void TextRenderable::SetFont(const std::string &name) {
-  mFontRes = Resource<FontInfo>(name);
-  mTexture = AtlasTextureOf(name, mFontRes);
-}
-
-FontInfo *TextRenderable::GetFont() const {
-  return mFontRes ? mFontRes->GetRawResource() : nullptr;
-}
-
-Model *TextRenderable::GetOwnMesh() const {
-  return mOwnMesh ? mOwnMesh->GetRawResource() : nullptr;
-}
-
-void TextRenderable::OnCreate() {
-  Renderable::OnCreate();
-  if (!mShaderProgram)
+TextRenderable::TextRenderable()
+{
     mShaderProgram = Resource<ShaderProgram>(kDefaultProgram);
-  ReleaseOwnMesh();
-  Factory *factory = GetInstance<Factory>();
-  mOwnMesh = factory->Create<TResource<Model>>();
-  mOwnMesh->SetRawResource(factory->Create<Model>(), false);
-  mModel = mOwnMesh;
-  if (!mFontRes)
     SetFont(kDefaultFont);
-  SetText(mText);
 }
 
-void TextRenderable::OnDestroy() {
-  ReleaseOwnMesh();
-  mText.clear();
+TextRenderable::~TextRenderable()
+{
+    ReleaseOwnMesh();
 }
 
-void TextRenderable::ReleaseOwnMesh() {
-  if (!mOwnMesh)
-    return;
-  if (mModel == mOwnMesh)
-    mModel = nullptr;
-  delete mOwnMesh; // deletes its Model
-  mOwnMesh = nullptr;
+void TextRenderable::SetFont(const std::string& name)
+{
+    mFontRes = Resource<FontInfo>(name);
+    mTexture = AtlasTextureOf(name, mFontRes);
 }
 
-void TextRenderable::SetText(const std::string &text) {
-  mText = text;
-  RebuildMesh();
+FontInfo* TextRenderable::GetFont() const
+{
+    return mFontRes ? mFontRes->GetRawResource() : nullptr;
 }
 
-void TextRenderable::AppendChar(char c) {
-  mText.push_back(c);
-  RebuildMesh();
+Model* TextRenderable::GetOwnMesh() const
+{
+    return mOwnMesh ? mOwnMesh->GetRawResource() : nullptr;
 }
 
-void TextRenderable::RebuildMesh() {
-  Model *mesh = GetOwnMesh();
-  if (!mesh)
-    return; // before OnCreate: the mesh is built from the text then
-  mesh->mVertices.clear();
-  ComputeTextMesh(mText.c_str(), mFontRes, mesh, &mBoundsMin, &mBoundsMax);
-  mesh->Upload();
+void TextRenderable::OnCreate()
+{
+    Renderable::OnCreate();
+    // A block without "ShaderProgram" leaves an unnamed resource: that is no program either.
+    if (!mShaderProgram || mShaderProgram->mName.empty())
+        mShaderProgram = Resource<ShaderProgram>(kDefaultProgram);
+    ReleaseOwnMesh();
+    Factory* factory = GetInstance<Factory>();
+    mOwnMesh = factory->Create<TResource<Model>>();
+    mOwnMesh->SetRawResource(factory->Create<Model>(), false);
+    mModel = mOwnMesh;
+    if (!mFontRes)
+        SetFont(kDefaultFont);
+    SetText(mText);
 }
 
-KRMtx44 TextRenderable::AlignmentOffset(int32_t alignment,
-                                        const KRVec2 &boundsMin,
-                                        const KRVec2 &boundsMax) {
-  const KRVec2 size = boundsMax - boundsMin;
-  switch (static_cast<TextAlignment>(alignment)) {
-  case TextAlignment::Center:
-    return KRMtx44::Translate(-size.x * 0.5f, -size.y * 0.5f, 0.0f);
-  case TextAlignment::Right:
-    return KRMtx44::Translate(-size.x, 0.0f, 0.0f);
-  default:
-    return KRMtx44::Identity();
-  }
+void TextRenderable::OnDestroy()
+{
+    ReleaseOwnMesh();
+    mText.clear();
 }
 
-void TextRenderable::Render() {
-  Model *model = GetModel();
-  ShaderProgram *program = GetShaderProgram();
-  // Nothing to draw: an empty text (or one the font could not lay out) has no
-  // vertices, and its bounds are the empty box, which would make no sensible
-  // offset.
-  if (!model || !program || model->mVertices.empty())
-    return;
-
-  const Texture *atlas = mTexture ? mTexture->GetRawResource() : nullptr;
-  if (atlas && atlas->mTextureId) {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas->mTextureId);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    static_cast<GLint>(mMinFilter));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
-                    static_cast<GLint>(mMagFilter));
-  }
-  glUseProgram(program->mProgramId);
-  program->SetUniform("filled", mbFilled ? 1 : 0);
-  program->SetUniform("uModulationColor", mModulationColor);
-
-  Bind(true, AlignmentOffset(mAlignment, mBoundsMin, mBoundsMax));
-  PreDraw();
-  Draw();
-  PostDraw();
-  Bind(false, KRMtx44::Identity());
-
-  if (Model *own = GetOwnMesh())
-    own->mFillMode = Model::kFill;
-  // A core profile takes only both faces together.
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+void TextRenderable::ReleaseOwnMesh()
+{
+    if (!mOwnMesh)
+        return;
+    if (mModel == mOwnMesh)
+        mModel = nullptr;
+    delete mOwnMesh; // deletes its Model
+    mOwnMesh = nullptr;
 }
 
-void TextRenderable::FromJson(const json &j) {
-  Renderable::FromJson(j);
-  if (auto it = j.find("Text"); it != j.end())
-    mText = it->get<std::string>();
-  if (auto it = j.find("Alignment"); it != j.end())
-    mAlignment = it->get<int32_t>();
-  if (auto it = j.find("FontRes"); it != j.end()) {
-    const std::string name = it->get<std::string>();
-    if (name == "null")
-      mFontRes = nullptr; // OnCreate takes the default font
-    else
-      SetFont(FileNameWithExtension(name));
-  }
+void TextRenderable::SetText(const std::string& text)
+{
+    mText = text;
+    RebuildMesh();
 }
 
-void TextRenderable::ToJson(json &j) const {
-  Renderable::ToJson(j);
-  j["Text"] = mText;
-  j["Alignment"] = mAlignment;
-  j["FontRes"] = GetFont() ? mFontRes->mName : std::string("null");
+void TextRenderable::AppendChar(char c)
+{
+    mText.push_back(c);
+    RebuildMesh();
 }
 
-// ---- Inspector
-// ---------------------------------------------------------------------------------------------
-
-void TextRenderable::EditAlignment() {
-  static const struct {
-    const char *label;
-    TextAlignment value;
-  } kChoices[] = {{"Left", TextAlignment::Left},
-                  {"Center", TextAlignment::Center},
-                  {"Right", TextAlignment::Right}};
-  if (ImGui::BeginListBox("Select alignment")) {
-    for (const auto &choice : kChoices)
-      if (ImGui::Selectable(choice.label,
-                            mAlignment == static_cast<int32_t>(choice.value)))
-        mAlignment = static_cast<int32_t>(choice.value);
-    ImGui::EndListBox();
-  }
+void TextRenderable::RebuildMesh()
+{
+    Model* mesh = GetOwnMesh();
+    if (!mesh)
+        return; // before OnCreate: the mesh is built from the text then
+    mesh->mVertices.clear();
+    ComputeTextMesh(mText.c_str(), mFontRes, mesh, &mBoundsMin, &mBoundsMax);
+    mesh->Upload();
 }
 
-void TextRenderable::EditFontAndModel() {
-  if (ImGui::TreeNode("Select ttf/Text")) {
-    std::vector<std::string> fonts;
-    ListFolder("data\\Fonts\\", fonts, nullptr);
-    for (const std::string &entry : fonts) {
-      const std::string name = FileNameWithExtension(entry);
-      if (name.find("ttf") == std::string::npos)
-        continue;
-      if (ImGui::Selectable(name.c_str())) {
-        SetFont(name);
-        SetText(mText);
-      }
+KRMtx44 TextRenderable::AlignmentOffset(int32_t alignment, const KRVec2& boundsMin, const KRVec2& boundsMax)
+{
+    const KRVec2 size = boundsMax - boundsMin;
+    switch (static_cast<TextAlignment>(alignment))
+    {
+    case TextAlignment::Center:
+        return KRMtx44::Translate(-size.x * 0.5f, -size.y * 0.5f, 0.0f);
+    case TextAlignment::Right:
+        return KRMtx44::Translate(-size.x, 0.0f, 0.0f);
+    default:
+        return KRMtx44::Identity();
     }
-    ImGui::TreePop();
-  }
-  if (ImGui::TreeNode("Select model")) {
-    std::vector<std::string> models;
-    ListFolder("data\\Models\\", models, nullptr);
-    for (const std::string &entry : models) {
-      const std::string name = FileNameWithExtension(entry);
-      if (name.find("model") != std::string::npos &&
-          ImGui::Selectable(name.c_str()))
-        mModel = Resource<Model>(
-            name); // drawn as it is; SetText keeps building the own mesh
-    }
-    ImGui::TreePop();
-  }
 }
 
-bool TextRenderable::Edit() {
-  Renderable::Edit();
-  EditAlignment();
+void TextRenderable::Render()
+{
+    Model* model = GetModel();
+    ShaderProgram* program = GetShaderProgram();
+    // Nothing to draw: an empty text (or one the font could not lay out) has no vertices, and its bounds are the empty
+    // box, which would make no sensible offset.
+    if (!model || !program || model->mVertices.empty())
+        return;
 
-  // The buffer shows the current text every frame; a longer text is cut to fit.
-  const size_t shown = std::min(mText.size(), kEditBufferSize - 1);
-  std::memcpy(mEditText, mText.data(), shown);
-  mEditText[shown] = '\0';
-  if (ImGui::InputTextMultiline("Set Text", mEditText, kEditBufferSize))
-    SetText(mEditText);
+    const Texture* atlas = mTexture ? mTexture->GetRawResource() : nullptr;
+    if (atlas && atlas->mTextureId)
+    {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, atlas->mTextureId);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(mMinFilter));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(mMagFilter));
+    }
+    glUseProgram(program->mProgramId);
+    program->SetUniform("filled", mbFilled ? 1 : 0);
+    program->SetUniform("uModulationColor", mModulationColor);
 
-  // In a multi-line field Enter makes a new line and Ctrl + Enter confirms.
-  if (ImGui::InputTextMultiline("Append Text: Ctrl + Enter", mAppendText,
-                                kEditBufferSize, ImVec2(0, 0),
-                                ImGuiInputTextFlags_EnterReturnsTrue))
-    SetText(mText + mAppendText);
+    Bind(true, AlignmentOffset(mAlignment, mBoundsMin, mBoundsMax));
+    PreDraw();
+    Draw();
+    PostDraw();
+    Bind(false, KRMtx44::Identity());
 
-  EditFontAndModel();
-  return false;
+    if (Model* own = GetOwnMesh())
+        own->mFillMode = Model::kFill;
+    // A core profile takes only both faces together.
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+}
+
+void TextRenderable::FromJson(const json& j)
+{
+    Renderable::FromJson(j);
+    if (auto it = j.find("Text"); it != j.end())
+        mText = it->get<std::string>();
+    if (auto it = j.find("Alignment"); it != j.end())
+        mAlignment = it->get<int32_t>();
+    if (auto it = j.find("FontRes"); it != j.end())
+    {
+        const std::string name = it->get<std::string>();
+        if (name == "null")
+            mFontRes = nullptr; // OnCreate takes the default font
+        else
+            SetFont(FileNameWithExtension(name));
+    }
+    else if (mFontRes)
+    {
+        // The Renderable block names an image of its own (KRO.png when none), but glyphs can only be drawn
+        // from their font's atlas.
+        mTexture = AtlasTextureOf(mFontRes->mName, mFontRes);
+    }
+}
+
+void TextRenderable::ToJson(json& j) const
+{
+    Renderable::ToJson(j);
+    j["Text"] = mText;
+    j["Alignment"] = mAlignment;
+    j["FontRes"] = GetFont() ? mFontRes->mName : std::string("null");
+}
+
+// ---- Inspector ----------------------------------------------------------------------------------------------
+
+void TextRenderable::EditAlignment()
+{
+    static const struct
+    {
+        const char* label;
+        TextAlignment value;
+    } kChoices[] = {{"Left", TextAlignment::Left}, {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right}};
+    if (ImGui::BeginListBox("Select alignment"))
+    {
+        for (const auto& choice : kChoices)
+            if (ImGui::Selectable(choice.label, mAlignment == static_cast<int32_t>(choice.value)))
+                mAlignment = static_cast<int32_t>(choice.value);
+        ImGui::EndListBox();
+    }
+}
+
+void TextRenderable::EditFontAndModel()
+{
+    if (ImGui::TreeNode("Select ttf/Text"))
+    {
+        std::vector<std::string> fonts;
+        ListFolder("data\\Fonts\\", fonts, nullptr);
+        for (const std::string& entry : fonts)
+        {
+            const std::string name = FileNameWithExtension(entry);
+            if (name.find("ttf") == std::string::npos)
+                continue;
+            if (ImGui::Selectable(name.c_str()))
+            {
+                SetFont(name);
+                SetText(mText);
+            }
+        }
+        ImGui::TreePop();
+    }
+    if (ImGui::TreeNode("Select model"))
+    {
+        std::vector<std::string> models;
+        ListFolder("data\\Models\\", models, nullptr);
+        for (const std::string& entry : models)
+        {
+            const std::string name = FileNameWithExtension(entry);
+            if (name.find("model") != std::string::npos && ImGui::Selectable(name.c_str()))
+                mModel = Resource<Model>(name); // drawn as it is; SetText keeps building the own mesh
+        }
+        ImGui::TreePop();
+    }
+}
+
+bool TextRenderable::Edit()
+{
+    Renderable::Edit();
+    EditAlignment();
+
+    // The buffer shows the current text every frame; a longer text is cut to fit.
+    const size_t shown = std::min(mText.size(), kEditBufferSize - 1);
+    std::memcpy(mEditText, mText.data(), shown);
+    mEditText[shown] = '\0';
+    if (ImGui::InputTextMultiline("Set Text", mEditText, kEditBufferSize))
+        SetText(mEditText);
+
+    // In a multi-line field Enter makes a new line and Ctrl + Enter confirms.
+    if (ImGui::InputTextMultiline("Append Text: Ctrl + Enter", mAppendText, kEditBufferSize, ImVec2(0, 0),
+                                  ImGuiInputTextFlags_EnterReturnsTrue))
+        SetText(mText + mAppendText);
+
+    EditFontAndModel();
+    return false;
 }
 
 } // namespace KRO

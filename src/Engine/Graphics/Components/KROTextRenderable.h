@@ -8,7 +8,7 @@
 // Block "TextRenderable": the Renderable keys, then "Text" (string), "Alignment" (1 Left, 2 Right,
 // 4 Center; any other value draws like Left) and "FontRes" (a font resource name, or "null" for the
 // default font; written "null" when no font is loaded). A block without "Text" or "Alignment" keeps the
-// component's values.
+// component's values. The texture is always the font's atlas, whatever image the Renderable keys name.
 #include "Engine/Graphics/Components/KRORenderable.h"
 #include "Engine/Math/KRVec2.h"
 
