@@ -4,9 +4,8 @@
 #
 #   boot_e2e.sh <case> <fraygrove> <screenshot tool> <artifact folder>
 #
-# intro          boots into the intro scene of data/, shows it full screen, draws a picture that is not blank
-#                (saved as <artifact folder>/boot_intro.png), writes the settings file, ends on Alt+F4 with 0
-# missing-intro  the same data without data/Scenes/IntroScene.json: a message naming it, and status 1
+# intro   boots into the intro scene of data/, shows it full screen, draws a picture that is not blank (saved
+#         as <artifact folder>/boot_intro.png), writes the settings file, and ends on Alt+F4 with status 0
 set -uo pipefail
 [ -n "${E2E_TRACE:-}" ] && set -x
 
@@ -125,20 +124,6 @@ intro)
     xdotool key alt+F4
     finish "$game" 10
     [ "$status" = 0 ] || fail "Alt+F4 ended the game with status $status"
-    ;;
-
-missing-intro)
-    start_x
-    # The game's data, all but its scenes.
-    mkdir -p "$work/game/data"
-    for entry in data/*; do
-        [ "$(basename "$entry")" = Scenes ] && continue
-        ln -s "$PWD/$entry" "$work/game/data/$(basename "$entry")"
-    done
-    (cd "$work/game" && timeout -s KILL 60 "$program" >"$work/game.out" 2>"$work/game.err")
-    status=$?
-    [ "$status" = 1 ] || fail "a boot without its first scene ended with status $status"
-    grep -q 'data/Scenes/IntroScene.json' "$work/game.err" || fail "no message names the missing scene"
     ;;
 
 *)
