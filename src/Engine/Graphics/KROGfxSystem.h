@@ -34,6 +34,8 @@ class Graphics : public IBase
 {
     KRO_RTTI(Graphics, IBase)
   public:
+    // Installs the scene's clear hook "Graphics": a scene clear empties the camera list and both renderable
+    // maps and forgets the editor camera object.
     Graphics();
     // Deletes the debug line batch and forgets the line program; never deletes a camera or renderable.
     ~Graphics() override;
