@@ -1,0 +1,116 @@
+// Time from process start to the first presented frame of the real boot: what main does (single-instance
+// lock, settings, every system, the game state's boot of our data set, the first scene's late start) up to
+// the first buffer swap. One boot per process, so the process start is really this boot's; boot_timing.sh
+// runs it several times. Needs an X display; run from the repository root.
+//
+// Counters: since_exec_ms (from the kernel's start time of the process, 10 ms steps) and since_main_ms
+// (from the first code of this program, microsecond steps).
+#include "Engine/Core/KROMainEngine.h"
+#include "Engine/Core/KROSettings.h"
+#include "Engine/Core/KROSingleton.h"
+#include "Engine/Editor/KROEditor.h"
+#include "Engine/Platform/KROSingleInstance.h"
+#include "Engine/Platform/KROWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point gProgramStart = Clock::now();
+
+double BootClockSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+}
+
+// When the kernel started this process, on the boot clock; negative when unknown.
+double ProcessStartSeconds()
+{
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Field 22, counted after the command name, which is in parentheses and may hold blanks.
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return -1.0;
+    size_t pos = close + 2;
+    for (int field = 3; field < 22 && pos != std::string::npos; ++field)
+        pos = text.find(' ', pos) + 1;
+    if (pos == std::string::npos || pos == 0)
+        return -1.0;
+    const double ticks = std::stod(text.substr(pos, text.find(' ', pos) - pos));
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+struct FirstFrame
+{
+    bool mSeen = false;
+    Clock::time_point mAt;
+    double mBootClock = 0.0;
+};
+FirstFrame gFirst;
+
+// The real engine; it stops after the first frame is on screen.
+class TimedEngine : public KRO::MainEngine
+{
+  protected:
+    void Present() override
+    {
+        MainEngine::Present();
+        if (!gFirst.mSeen)
+        {
+            gFirst.mSeen = true;
+            gFirst.mAt = Clock::now();
+            gFirst.mBootClock = BootClockSeconds();
+        }
+        KRO::GetInstance<KRO::Window>()->mbOpen = false;
+    }
+};
+
+void BM_ProcessStartToFirstFrame(benchmark::State& state)
+{
+    using namespace KRO;
+    const double processStart = ProcessStartSeconds();
+    for (auto _ : state)
+    {
+        if (AcquireSingleInstance(GetSettingsFolder()) == InstanceCheck::AlreadyRunning)
+        {
+            state.SkipWithError("another copy of the game is running under this settings folder");
+            return;
+        }
+        auto* engine = new TimedEngine();
+        SingletonRegistry()[MainEngine::GetStaticType()] = engine;
+        LoadSettingsAtStart(engine->mSettings);
+        if (!engine->Initialize())
+        {
+            state.SkipWithError("the engine did not start (is there an X display?)");
+            return;
+        }
+        engine->Run(new Editor());
+        DeleteAllSingletons();
+        ShutdownPlatform();
+        if (!gFirst.mSeen)
+        {
+            state.SkipWithError("no frame was presented (did the boot find data/Scenes/IntroScene.json?)");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(gFirst.mAt - gProgramStart).count());
+    }
+    state.counters["since_main_ms"] = 1000.0 * std::chrono::duration<double>(gFirst.mAt - gProgramStart).count();
+    if (processStart >= 0.0)
+        state.counters["since_exec_ms"] = 1000.0 * (gFirst.mBootClock - processStart);
+}
+
+} // namespace
+
+BENCHMARK(BM_ProcessStartToFirstFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
