@@ -45,9 +45,9 @@ size_t PackShelves(std::vector<Item>& items, std::vector<AtlasRegion>& regions, 
 }
 } // namespace
 
-void AtlasPacker::Add(const std::string& name, const Canvas& image)
+void AtlasPacker::Add(const std::string& name, const Canvas& image, bool keepWhole)
 {
-    mEntries.push_back({name, image});
+    mEntries.push_back({name, image, keepWhole});
 }
 
 const AtlasRegion* AtlasPacker::Find(const std::string& name) const
@@ -77,7 +77,8 @@ bool AtlasPacker::Pack(const std::string& baseName)
         r.originalWidth = e.image.Width();
         r.originalHeight = e.image.Height();
         int x0 = 0, y0 = 0, x1 = e.image.Width(), y1 = e.image.Height();
-        if (mOptions.trim && !e.image.OpaqueBounds(x0, y0, x1, y1))
+        const bool trim = mOptions.trim && !e.keepWhole;
+        if (trim && !e.image.OpaqueBounds(x0, y0, x1, y1))
         {
             // Nothing visible: keep one transparent pixel so the region still exists.
             x0 = y0 = 0;
@@ -93,7 +94,7 @@ bool AtlasPacker::Pack(const std::string& baseName)
                          e.name.c_str(), r.width, r.height);
             return false;
         }
-        cut.push_back(mOptions.trim ? e.image.Crop(x0, y0, r.width, r.height) : e.image);
+        cut.push_back(trim ? e.image.Crop(x0, y0, r.width, r.height) : e.image);
         mRegions.push_back(r);
     }
 

@@ -48,8 +48,9 @@ class AtlasPacker
   public:
     explicit AtlasPacker(AtlasOptions options = {}) : mOptions(options) {}
 
-    // Adds an image under a region name; names must be unique within one atlas.
-    void Add(const std::string& name, const Canvas& image);
+    // Adds an image under a region name; names must be unique within one atlas. Mesh regions pass keepWhole:
+    // a mesh's UVs span the whole image, so trimming its border would make them sample the neighbours.
+    void Add(const std::string& name, const Canvas& image, bool keepWhole = false);
 
     // Packs everything into pages named "<baseName>.png", "<baseName>_2.png", ... (power-of-two sizes, smallest
     // that fits). False when an image is larger than a page or a name repeats.
@@ -68,6 +69,7 @@ class AtlasPacker
     {
         std::string name;
         Canvas image;
+        bool keepWhole = false;
     };
     AtlasOptions mOptions;
     std::vector<Entry> mEntries;

@@ -460,8 +460,8 @@ void MakeTestSkeleton(Context& c)
     atlas.Add("body", BodyImage());
     atlas.Add("head_neutral", HeadImage(false));
     atlas.Add("head_corrupted", HeadImage(true));
-    atlas.Add("tail", TailImage());
-    atlas.Add("banner", BannerImage());
+    atlas.Add("tail", TailImage(), true);
+    atlas.Add("banner", BannerImage(), true);
     if (!atlas.Pack(kName))
     {
         c.out.Fail("cannot pack the test skeleton's atlas");
