@@ -264,6 +264,7 @@ TEST_F(TransformCompTest, InspectorReportsNoChangeWithoutInput)
 {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr; // never write GUI state into the working folder
     io.DisplaySize = ImVec2(640, 480);
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
