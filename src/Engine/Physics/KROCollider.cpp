@@ -1,11 +1,11 @@
 #include "Engine/Physics/KROCollider.h"
 
+#include "Engine/Core/KROJsonRead.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/KROGfxSystem.h"
 #include "Engine/Math/KRScalar.h"
 #include "Engine/Math/KRVec4.h"
 #include "Engine/Physics/KROCollisionSystem.h"
-#include "Engine/Physics/KROPhysicsJson.h"
 #include "Engine/Physics/KRORigidBody.h"
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROSpace.h"
@@ -107,14 +107,14 @@ void Collider::FromJson(const json& j)
         return;
     if (auto it = j.find("ColliderType"); it != j.end() && !it->is_null())
         mShape = it->get<int32_t>();
-    PhysicsJson::ReadBool(j, "Static", mbStatic);
-    PhysicsJson::ReadBool(j, "Render", mbRender);
-    PhysicsJson::ReadBool(j, "Ghost", mbGhost);
+    JsonRead::ReadBool(j, "Static", mbStatic);
+    JsonRead::ReadBool(j, "Render", mbRender);
+    JsonRead::ReadBool(j, "Ghost", mbGhost);
     float* position[] = {&mLocal.position.x, &mLocal.position.y, &mLocal.position.z};
     float* scale[] = {&mLocal.scale.x, &mLocal.scale.y};
-    PhysicsJson::ReadFloats(j, "Position", position, 3);
-    PhysicsJson::ReadFloats(j, "Scale", scale, 2);
-    PhysicsJson::ReadFloat(j, "Rotation", mLocal.rotation);
+    JsonRead::ReadFloats(j, "Position", position, 3);
+    JsonRead::ReadFloats(j, "Scale", scale, 2);
+    JsonRead::ReadFloat(j, "Rotation", mLocal.rotation);
 }
 
 void Collider::ToJson(json& j) const

@@ -1,9 +1,9 @@
 #include "Engine/Physics/KRORigidBody.h"
 
+#include "Engine/Core/KROJsonRead.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Physics/KROCollider.h"
 #include "Engine/Physics/KROPhysics.h"
-#include "Engine/Physics/KROPhysicsJson.h"
 #include "Engine/Platform/KROFRC.h"
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROTransformComp.h"
@@ -84,10 +84,10 @@ void RigidBody::FromJson(const json& j)
 {
     if (!j.is_object())
         return;
-    PhysicsJson::ReadFloat(j, "InvMass", mInvMass);
-    PhysicsJson::ReadFloat(j, "Drag", mDrag);
+    JsonRead::ReadFloat(j, "InvMass", mInvMass);
+    JsonRead::ReadFloat(j, "Drag", mDrag);
     float* gravity[] = {&mGravity.x, &mGravity.y, &mGravity.z};
-    PhysicsJson::ReadFloats(j, "Gravity", gravity, 3);
+    JsonRead::ReadFloats(j, "Gravity", gravity, 3);
 }
 
 void RigidBody::ToJson(json& j) const

@@ -1,5 +1,6 @@
 #include "Engine/Scene/KROTransformComp.h"
 
+#include "Engine/Core/KROJsonRead.h"
 #include "Engine/Scene/KROGameObject.h"
 
 #include <imgui.h>
@@ -10,18 +11,6 @@ namespace KRO
 
 namespace
 {
-// Up to `count` numbers of an array into `out`; a missing or null key, or a short array, keeps what is there.
-void ReadFloats(const json& block, const char* key, float* const* out, size_t count)
-{
-    auto it = block.find(key);
-    if (it == block.end() || it->is_null())
-        return;
-    if (!it->is_array())
-        throw json::type_error::create(302, std::string("type must be array, but is ") + it->type_name(), &*it);
-    for (size_t i = 0; i < count && i < it->size(); ++i)
-        *out[i] = (*it)[i].get<float>();
-}
-
 void UnlinkFrom(const TransformComp* gone, GameObject* object)
 {
     for (IComp* comp : object->mComponents)
@@ -72,10 +61,9 @@ void TransformComp::FromJson(const json& j)
         return;
     float* position[] = {&mLocal.position.x, &mLocal.position.y, &mLocal.position.z};
     float* scale[] = {&mLocal.scale.x, &mLocal.scale.y};
-    ReadFloats(j, "Position", position, 3);
-    ReadFloats(j, "Scale", scale, 2);
-    if (auto it = j.find("Rotation"); it != j.end() && !it->is_null())
-        mLocal.rotation = it->get<float>();
+    JsonRead::ReadFloats(j, "Position", position, 3);
+    JsonRead::ReadFloats(j, "Scale", scale, 2);
+    JsonRead::ReadFloat(j, "Rotation", mLocal.rotation);
 }
 
 void TransformComp::ToJson(json& j) const

@@ -1,9 +1,9 @@
-#include "Engine/Physics/KROPhysicsJson.h"
+#include "Engine/Core/KROJsonRead.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
 
-namespace KRO::PhysicsJson
+namespace KRO::JsonRead
 {
 
 void ReadFloats(const json& block, const char* key, float* const* out, size_t count)
@@ -31,4 +31,4 @@ void ReadBool(const json& block, const char* key, bool& out)
         out = it->get<bool>();
 }
 
-} // namespace KRO::PhysicsJson
+} // namespace KRO::JsonRead

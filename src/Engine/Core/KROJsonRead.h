@@ -1,11 +1,11 @@
 #pragma once
-// Reading helpers shared by the physics component blocks. A missing or null key keeps what is there, and so
-// does a short array; a value of the wrong JSON type throws the JSON library's type_error.
+// Reading helpers for component blocks whose keys are all optional. A missing or null key keeps what is there,
+// and so does a short array; a value of the wrong JSON type throws the JSON library's type_error.
 #include "Engine/Core/KROBase.h"
 
 #include <cstddef>
 
-namespace KRO::PhysicsJson
+namespace KRO::JsonRead
 {
 
 // Up to `count` numbers of the array under `key` into out[0..count-1].
@@ -15,4 +15,4 @@ void ReadFloat(const json& block, const char* key, float& out);
 // The boolean under `key` into `out`.
 void ReadBool(const json& block, const char* key, bool& out);
 
-} // namespace KRO::PhysicsJson
+} // namespace KRO::JsonRead
