@@ -129,6 +129,11 @@ void GameObject::LateInitialize()
     for (size_t i = 0; i < compCount && i < mComponents.size(); ++i)
         if (mComponents[i])
             mComponents[i]->LateInitialize();
+    LateInitializeChildren();
+}
+
+void GameObject::LateInitializeChildren()
+{
     const size_t childCount = mChildren.size();
     for (size_t i = 0; i < childCount && i < mChildren.size(); ++i)
         if (mChildren[i])
@@ -150,12 +155,18 @@ void GameObject::Shutdown()
         delete comp;
     }
     mComponents.clear();
+    ShutdownChildren();
+}
+
+void GameObject::ShutdownChildren()
+{
     for (size_t i = 0; i < mChildren.size(); ++i)
     {
         GameObject* child = mChildren[i];
         if (!child)
             continue;
         child->Shutdown();
+        // Cleared first, so the child's destructor does not find itself in the list it is being deleted from.
         mChildren[i] = nullptr;
         delete child;
     }

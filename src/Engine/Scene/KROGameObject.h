@@ -85,6 +85,13 @@ class GameObject : public IBase
     GameObject* mParent = nullptr;      // not owned; a space has none
     std::vector<GameObject*> mChildren; // owned
     Space* mSpace = nullptr;            // the space the object belongs to; a space points to itself
+
+  protected:
+    // The child halves of LateInitialize and Shutdown, shared with Space, which runs them without its own
+    // components. Children attached during the pass are not visited.
+    void LateInitializeChildren();
+    // Each child in order: Shutdown, then delete; the list ends empty.
+    void ShutdownChildren();
 };
 
 template <typename T> T* GameObject::AddComp()

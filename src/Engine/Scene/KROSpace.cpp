@@ -20,25 +20,12 @@ Space::~Space()
 
 void Space::LateInitialize()
 {
-    const size_t count = mChildren.size();
-    for (size_t i = 0; i < count && i < mChildren.size(); ++i)
-        if (mChildren[i])
-            mChildren[i]->LateInitialize();
+    LateInitializeChildren();
 }
 
 void Space::Shutdown()
 {
-    for (size_t i = 0; i < mChildren.size(); ++i)
-    {
-        GameObject* child = mChildren[i];
-        if (!child)
-            continue;
-        child->Shutdown();
-        // Cleared first, so the child's destructor does not find itself in the list it is being deleted from.
-        mChildren[i] = nullptr;
-        delete child;
-    }
-    mChildren.clear();
+    ShutdownChildren();
     mPendingDestroy.clear();
 }
 
