@@ -30,9 +30,7 @@ Audio::~Audio()
 
 Audio* Audio::Live()
 {
-    auto& registry = SingletonRegistry();
-    auto it = registry.find(GetStaticType());
-    return it == registry.end() ? nullptr : static_cast<Audio*>(it->second);
+    return FindInstance<Audio>();
 }
 
 bool Audio::InitSystem(int channels)

@@ -21,6 +21,15 @@ template <typename T> T* GetInstance()
     return dynamic_cast<T*>(it->second);
 }
 
+// The instance of T while one exists, else null; never makes one. The systems' Live() go through here: a
+// component leaving at exit, once its system is gone, must not make the system anew.
+template <typename T> T* FindInstance()
+{
+    auto& registry = SingletonRegistry();
+    auto it = registry.find(T::GetStaticType());
+    return it == registry.end() ? nullptr : dynamic_cast<T*>(it->second);
+}
+
 // Deletes every instance (entries stay in the map while their destructors run, so a destructor that asks
 // for its own instance finds it), then empties the map. Tests call it between cases to start afresh.
 void DeleteAllSingletons();

@@ -8,9 +8,7 @@ namespace KRO
 
 LogicSystem* LogicSystem::Live()
 {
-    auto& registry = SingletonRegistry();
-    auto it = registry.find(GetStaticType());
-    return it == registry.end() ? nullptr : dynamic_cast<LogicSystem*>(it->second);
+    return FindInstance<LogicSystem>();
 }
 
 bool LogicSystem::Initialize()

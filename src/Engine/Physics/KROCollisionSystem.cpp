@@ -72,9 +72,7 @@ FighterFacingReader GetFighterFacingReader()
 
 CollisionSystem* CollisionSystem::Live()
 {
-    auto& registry = SingletonRegistry();
-    auto it = registry.find(GetStaticType());
-    return it == registry.end() ? nullptr : dynamic_cast<CollisionSystem*>(it->second);
+    return FindInstance<CollisionSystem>();
 }
 
 bool CollisionSystem::Initialize()

@@ -8,9 +8,7 @@ namespace KRO
 
 Physics* Physics::Live()
 {
-    auto& registry = SingletonRegistry();
-    auto it = registry.find(GetStaticType());
-    return it == registry.end() ? nullptr : dynamic_cast<Physics*>(it->second);
+    return FindInstance<Physics>();
 }
 
 bool Physics::Initialize()
