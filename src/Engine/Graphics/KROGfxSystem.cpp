@@ -66,12 +66,31 @@ bool EraseFirst(std::list<Renderable*>& list, const Renderable* value)
     return true;
 }
 
-// The window's client size, which every pass covers.
-void ClientSize(int& width, int& height)
+// Starts a pass: the whole window (its client size, which every pass covers, into width and height) cleared
+// to transparent black.
+void ClearWindow(int& width, int& height)
 {
     const Window* window = GetInstance<Window>();
     width = window->mWidth;
     height = window->mHeight;
+    glScissor(0, 0, width, height);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    KRO_CHECK_GL();
+}
+
+// Every camera covers the whole window; its stored viewport rectangle is not applied. A camera that clears
+// fills the window with its colour first.
+void BeginCameraView(const Camera& camera, int width, int height)
+{
+    glViewport(0, 0, width, height);
+    if (camera.ClearViewport)
+    {
+        const KRVec4& c = camera.ViewportColor;
+        glClearColor(c.x, c.y, c.z, c.w);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 }
 
 // The extension of a file name, with its dot ("" when there is none).
@@ -223,12 +242,7 @@ void Graphics::DrawList(const std::list<Renderable*>& list, const KRMtx44& viewP
 void Graphics::RenderCameras()
 {
     int w = 0, h = 0;
-    ClientSize(w, h);
-    glScissor(0, 0, w, h);
-    glViewport(0, 0, w, h);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    KRO_CHECK_GL();
+    ClearWindow(w, h);
 
     // std::list::sort is a stable merge sort: equal draw orders keep their join order.
     mCameras.sort([](const Camera* a, const Camera* b) { return a->DrawOrder < b->DrawOrder; });
@@ -237,14 +251,7 @@ void Graphics::RenderCameras()
         GameObject* owner = camera->mOwner;
         if (!camera->mEnabled || !owner || !owner->mSpace || !owner->mSpace->mEnabled || !camera->mTransform)
             continue;
-        // Every camera covers the whole window; its stored viewport rectangle is not applied.
-        glViewport(0, 0, w, h);
-        if (camera->ClearViewport)
-        {
-            const KRVec4& c = camera->ViewportColor;
-            glClearColor(c.x, c.y, c.z, c.w);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        }
+        BeginCameraView(*camera, w, h);
         glClear(GL_DEPTH_BUFFER_BIT);
         KRO_CHECK_GL();
 
@@ -261,23 +268,12 @@ void Graphics::RenderCameras()
 void Graphics::RenderEditorView()
 {
     int w = 0, h = 0;
-    ClientSize(w, h);
-    glScissor(0, 0, w, h);
-    glViewport(0, 0, w, h);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    KRO_CHECK_GL();
+    ClearWindow(w, h);
 
     Camera* camera = mEditorCamera ? mEditorCamera->GetComp<Camera>() : nullptr;
     if (!camera || !camera->mTransform)
         return;
-    glViewport(0, 0, w, h);
-    if (camera->ClearViewport)
-    {
-        const KRVec4& c = camera->ViewportColor;
-        glClearColor(c.x, c.y, c.z, c.w);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    BeginCameraView(*camera, w, h);
     KRO_CHECK_GL();
     const KRMtx44 viewProj = camera->GetViewProjection();
 
