@@ -127,6 +127,14 @@ class Reader
             Fail(where + " must be an object");
         return v;
     }
+    // The "name" every bone, slot and skin must carry; `where` is the entry's position for the error.
+    static String requiredName(const Json& map, const String& where)
+    {
+        const Json* v = find(map, "name");
+        if (!v || !v->is_string())
+            Fail(where + ": \"name\" must be a string");
+        return v->get<String>();
+    }
     static Color color(const Json& obj, const char* key, bool withAlpha, const String& where, bool required);
     void refuseNonEmpty(const Json& obj, const char* key, const String& where, const char* what);
 
@@ -242,10 +250,7 @@ void Reader::readBones(const Json& root)
     {
         const String where0 = "Bone " + std::to_string(mData->getBones().size());
         const Json& map = asObject(item, where0);
-        const Json* nameValue = find(map, "name");
-        if (!nameValue || !nameValue->is_string())
-            Fail(where0 + ": \"name\" must be a string");
-        const String name = nameValue->get<String>();
+        const String name = requiredName(map, where0);
         const String where = "Bone \"" + name + "\"";
         if (mData->findBone(name))
             Fail(where + ": duplicate bone name");
@@ -290,10 +295,7 @@ void Reader::readSlots(const Json& root)
     {
         const String where0 = "Slot " + std::to_string(mData->getSlots().size());
         const Json& map = asObject(item, where0);
-        const Json* nameValue = find(map, "name");
-        if (!nameValue || !nameValue->is_string())
-            Fail(where0 + ": \"name\" must be a string");
-        const String name = nameValue->get<String>();
+        const String name = requiredName(map, where0);
         const String where = "Slot \"" + name + "\"";
         if (mData->findSlot(name))
             Fail(where + ": duplicate slot name");
@@ -333,10 +335,7 @@ void Reader::readSkins(const Json& root)
     {
         const String where0 = "Skin " + std::to_string(mData->getSkins().size());
         const Json& map = asObject(item, where0);
-        const Json* nameValue = find(map, "name");
-        if (!nameValue || !nameValue->is_string())
-            Fail(where0 + ": \"name\" must be a string");
-        const String name = nameValue->get<String>();
+        const String name = requiredName(map, where0);
         const String where = "Skin \"" + name + "\"";
         refuseNonEmpty(map, "bones", where, "skin bones");
         refuseNonEmpty(map, "ik", where, "skin constraints");
