@@ -15,11 +15,11 @@ namespace
 // deletes the state before main could ask).
 class ProgramState final : public KRO::Editor
 {
-public:
+  public:
     explicit ProgramState(bool& bootFailed) : mBootFailed(bootFailed) {}
     ~ProgramState() override { mBootFailed = mbBootFailed; }
 
-private:
+  private:
     bool& mBootFailed;
 };
 

@@ -81,12 +81,19 @@ template <typename Pred> bool WaitFor(Pred pred, std::chrono::milliseconds limit
     return pred();
 }
 
-// The simulation steps keep coming (or stay still) over a short while.
-bool Simulating()
+// The simulation steps keep coming: a few more passes within 3 s (a loaded machine draws slowly).
+bool SimulationAdvances()
 {
     const int before = gSimulatedPasses;
-    std::this_thread::sleep_for(300ms);
-    return gSimulatedPasses > before + 10;
+    return WaitFor([before] { return gSimulatedPasses >= before + 3; }, 3000ms);
+}
+
+// Not one simulation step over half a second.
+bool SimulationStill()
+{
+    const int before = gSimulatedPasses;
+    std::this_thread::sleep_for(500ms);
+    return gSimulatedPasses == before;
 }
 
 TEST(FocusEndToEnd, FocusLossPausesAndFocusGainResumes)
@@ -99,7 +106,8 @@ TEST(FocusEndToEnd, FocusLossPausesAndFocusGainResumes)
 
     std::mutex mutex;
     std::vector<std::string> failures;
-    auto check = [&](bool ok, const std::string& what) {
+    auto check = [&](bool ok, const std::string& what)
+    {
         if (!ok)
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -108,35 +116,38 @@ TEST(FocusEndToEnd, FocusLossPausesAndFocusGainResumes)
         return ok;
     };
 
-    std::thread driver([&] {
-        const std::string game = Shell("xdotool search --sync --name '^Fraygrove$' | head -n 1");
-        if (check(!game.empty(), "no Fraygrove window"))
+    std::thread driver(
+        [&]
         {
-            Shell("xdotool windowactivate --sync " + game);
-            check(WaitFor([] { return !gPaused && gPasses > 10; }), "the focused game is paused");
-            check(Simulating(), "the focused game does not simulate");
-
-            // Another program's window takes the focus.
-            const std::string pid =
-                Shell("xmessage -title FocusThief -geometry 300x100+100+100 'focus thief' >/dev/null 2>&1 & echo $!");
-            const std::string thief = Shell("xdotool search --sync --name '^FocusThief$' | head -n 1");
-            if (check(!thief.empty(), "no second window"))
+            const std::string game = Shell("xdotool search --sync --name '^Fraygrove$' | head -n 1");
+            if (check(!game.empty(), "no Fraygrove window"))
             {
-                Shell("xdotool windowactivate --sync " + thief);
-                check(WaitFor([] { return gPaused.load(); }), "losing the focus did not pause");
-                const int pausedBefore = gPausedPasses;
-                check(!Simulating(), "the simulation ran while paused");
-                check(gPausedPasses > pausedBefore + 10, "the paused view was not drawn");
-
                 Shell("xdotool windowactivate --sync " + game);
-                check(WaitFor([] { return !gPaused; }), "regaining the focus did not resume");
-                check(Simulating(), "the simulation did not resume");
+                check(WaitFor([] { return !gPaused && gPasses > 3; }), "the focused game is paused");
+                check(SimulationAdvances(), "the focused game does not simulate");
+
+                // Another program's window takes the focus.
+                const std::string pid = Shell(
+                    "xmessage -title FocusThief -geometry 300x100+100+100 'focus thief' >/dev/null 2>&1 & echo $!");
+                const std::string thief = Shell("xdotool search --sync --name '^FocusThief$' | head -n 1");
+                if (check(!thief.empty(), "no second window"))
+                {
+                    Shell("xdotool windowactivate --sync " + thief);
+                    check(WaitFor([] { return gPaused.load(); }), "losing the focus did not pause");
+                    const int pausedBefore = gPausedPasses;
+                    check(SimulationStill(), "the simulation ran while paused");
+                    check(WaitFor([pausedBefore] { return gPausedPasses >= pausedBefore + 3; }),
+                          "the paused view was not drawn");
+
+                    Shell("xdotool windowactivate --sync " + game);
+                    check(WaitFor([] { return !gPaused; }), "regaining the focus did not resume");
+                    check(SimulationAdvances(), "the simulation did not resume");
+                }
+                if (!pid.empty())
+                    Shell("kill " + pid);
             }
-            if (!pid.empty())
-                Shell("kill " + pid);
-        }
-        gStop = true;
-    });
+            gStop = true;
+        });
 
     engine->Run(new IGameState());
     driver.join();

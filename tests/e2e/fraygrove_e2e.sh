@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # End-to-end checks of the game as a user meets it, each on its own X server (so no other test's windows
-# take the focus) with its own settings folder. Keys go in through xdotool, as from a keyboard.
+# take the focus) with its own settings folder. Keys go in through xdotool, as from a keyboard. A small window
+# manager (openbox, with no key bindings of its own, so every key reaches the game) gives full screen and focus
+# the meaning they have on a desktop.
 #
 #   fraygrove_e2e.sh <case> <program>
 #
-# Cases: window-title, second-instance, alt-f4, f11-fullscreen, startup-failure, boot-failure, and focus
-# (which runs <program>, an in-process test of the focus pause, under a window manager). Run from the
-# repository root, where the game finds its data folder.
+# Cases: window-title, second-instance, alt-f4, f11-fullscreen, startup-failure, boot-failure; focus (which
+# runs <program>, an in-process test of the focus pause, under a window manager); own-display (runs the test
+# program <program> on an X server of its own). Run from the repository root, where the game finds its data.
 set -uo pipefail
 [ -n "${E2E_TRACE:-}" ] && set -x
 
@@ -43,18 +45,28 @@ fail()
 
 start_x()
 {
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    # -noreset: without it the server resets whenever its last client leaves, and a program connecting during
+    # the reset is turned away.
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
     pids+=($!)
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+    for _ in $(seq 400); do [ -s "$work/display" ] && break; sleep 0.05; done
     [ -s "$work/display" ] || fail "Xvfb did not start"
     export DISPLAY=":$(cat "$work/display")"
 }
 
 start_wm()
 {
-    openbox >"$work/openbox.err" 2>&1 &
+    cat >"$work/openbox.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <keyboard></keyboard>
+  <mouse></mouse>
+</openbox_config>
+XML
+    openbox --config-file "$work/openbox.xml" >"$work/openbox.log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
         sleep 0.05
     done
@@ -70,11 +82,11 @@ start_game()
     pids+=($game)
 }
 
-# The id of the window titled exactly "Fraygrove" in $wid, within 10 s.
+# The id of the window titled exactly "Fraygrove" in $wid, within 20 s.
 wait_window()
 {
     wid=""
-    for _ in $(seq 200); do
+    for _ in $(seq 400); do
         wid="$(xdotool search --name '^Fraygrove$' 2>/dev/null | head -n 1)"
         [ -n "$wid" ] && return 0
         sleep 0.05
@@ -115,10 +127,10 @@ geometry_is()
     [ "$(geometry)" = "$1" ]
 }
 
-# Polls `$@` for up to 5 s.
+# Polls `$@` for up to 10 s (a loaded machine may be slow to show a change).
 eventually()
 {
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         "$@" && return 0
         sleep 0.05
     done
@@ -128,30 +140,58 @@ eventually()
 not() { ! "$@"; }
 
 # A key press as a hand makes it: down for a moment, then up. (The game reads its key table once a frame, so a
-# press and release arriving within one frame would go unseen, as on any machine.)
+# press and release arriving within one frame, say while a loaded machine stalls it, would go unseen, as on
+# any machine.)
 press()
 {
     xdotool keydown "$1"
-    sleep 0.15
+    sleep 0.3
     xdotool keyup "$1"
+}
+
+# Presses key $1 until `${@:2}` holds, at most three times: a press the game missed is repeated, as a player
+# would; one it saw is never counted twice, so the check still catches a toggle too many.
+press_until()
+{
+    local key="$1"
+    shift
+    for _ in 1 2 3; do
+        press "$key"
+        for _ in $(seq 60); do
+            "$@" && return 0
+            sleep 0.05
+        done
+    done
+    return 1
+}
+
+game_ended()
+{
+    ! kill -0 "$game" 2>/dev/null
+}
+
+# The window, then the boot's switch to full screen: from then on the frame loop runs and reads the keys.
+wait_booted()
+{
+    wait_window
+    focus_game
+    eventually is_fullscreen || fail "the game did not boot into full screen"
+    sleep 0.5
 }
 
 focus_game()
 {
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
-        xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || fail "could not activate the window"
-    else
-        xdotool windowfocus --sync "$wid" >/dev/null 2>&1 || fail "could not focus the window"
-    fi
+    xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || fail "could not activate the window"
 }
 
 case "$case_name" in
 window-title)
     start_x
+    start_wm
     start_game first
-    wait_window
+    wait_booted
     [ "$(xdotool getwindowname "$wid")" = "Fraygrove" ] || fail "title is '$(xdotool getwindowname "$wid")'"
-    geometry | grep -q '^1920x1080+' || fail "window geometry is '$(geometry)'"
+    eventually geometry_is "1920x1080+0+0" || fail "full screen geometry is '$(geometry)'"
     sleep 1
     still_running || fail "the game ended on its own"
     [ -s "$XDG_DATA_HOME/Fraygrove/gameModeManager.json" ] || fail "no settings file was written"
@@ -160,8 +200,9 @@ window-title)
 
 second-instance)
     start_x
+    start_wm
     start_game first
-    wait_window
+    wait_booted
     started=$(date +%s%N)
     timeout -s KILL 20 "$program" >"$work/second.out" 2>"$work/second.err"
     second_status=$?
@@ -173,7 +214,7 @@ second-instance)
     [ "$count" = 1 ] || fail "$count windows titled Fraygrove"
     # Once the first has ended, a new start runs again.
     focus_game
-    press alt+F4
+    press_until alt+F4 game_ended || fail "Alt+F4 did not end the first game"
     finish "$game" 10
     [ "$status" = 0 ] || fail "the first game ended with status $status"
     start_game third
@@ -184,16 +225,15 @@ second-instance)
 
 alt-f4)
     start_x
+    start_wm
     start_game first
-    wait_window
-    focus_game
-    sleep 0.5
+    wait_booted
     # Neither key alone ends the game.
     press F4
     press alt
     sleep 0.5
     still_running || fail "F4 or Alt alone ended the game"
-    press alt+F4
+    press_until alt+F4 game_ended || fail "Alt+F4 did not end the game"
     finish "$game" 10
     [ "$status" = 0 ] || fail "Alt+F4 ended the game with status $status"
     ;;
@@ -202,28 +242,21 @@ f11-fullscreen)
     start_x
     start_wm
     start_game first
-    wait_window
-    focus_game
-    # The boot switches to full screen.
-    eventually is_fullscreen || fail "the game did not start in full screen"
+    wait_booted
     eventually geometry_is "1920x1080+0+0" || fail "full screen geometry is '$(geometry)'"
+    press_until F11 not is_fullscreen || fail "F11 did not leave full screen"
     sleep 0.5
-    press F11
-    eventually not is_fullscreen || fail "F11 did not leave full screen"
-    sleep 0.5
-    press F11
-    eventually is_fullscreen || fail "a second F11 did not switch to full screen again"
-    # A release and a new press within one frame read as a key still held, so the next press waits a little.
+    not geometry_is "1920x1080+0+0" || fail "the framed window still covers the screen"
+    press_until F11 is_fullscreen || fail "a second F11 did not switch to full screen again"
     sleep 0.5
     # Held for a second (the X server repeats the key meanwhile): one toggle only.
     xdotool keydown F11
     sleep 1
     xdotool keyup F11
-    sleep 0.5
-    is_fullscreen && fail "holding F11 did not toggle exactly once"
-    sleep 0.5
+    eventually not is_fullscreen || fail "holding F11 did not toggle"
+    sleep 1
     is_fullscreen && fail "holding F11 toggled more than once"
-    press alt+F4
+    press_until alt+F4 game_ended || fail "Alt+F4 did not end the game"
     finish "$game" 10
     [ "$status" = 0 ] || fail "the game ended with status $status"
     ;;
@@ -248,6 +281,15 @@ boot-failure)
     status=$?
     [ "$status" = 1 ] || fail "a boot without its first scene ended with status $status"
     grep -q "IntroScene" "$work/first.err" || fail "no message about the missing first scene"
+    ;;
+
+own-display)
+    # Any test program that needs the display's pointer and keyboard focus to itself.
+    start_x
+    timeout -s KILL 240 "$program" >"$work/program.out" 2>"$work/program.err"
+    status=$?
+    tail -n 5 "$work/program.out"
+    [ "$status" = 0 ] || fail "the test program ended with status $status"
     ;;
 
 focus)

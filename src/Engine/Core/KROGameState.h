@@ -12,7 +12,7 @@ namespace KRO
 class IGameState : public IBase
 {
     KRO_RTTI(IGameState, IBase)
-public:
+  public:
     ~IGameState() override = default;
 
     // The editor panels: once per pass while gEditorMode is set, never otherwise.

@@ -110,7 +110,7 @@ void MainEngine::RunFrame(IGameState* state)
     Input* input = GetInstance<Input>();
     FRC* frc = GetInstance<FRC>();
 
-    // The desktop's own Alt+F4 never reaches the game as a close; the loop tests the keys itself.
+    // Tested on the key table too, so Alt+F4 ends the game also where no window manager turns it into a close.
     if (input->mKeys[kAltKeyIndex] != 0 && input->mKeys[kVkF4] != 0)
         window->mbOpen = false;
 

@@ -4,7 +4,7 @@
 //
 // One pass of the frame loop, in this order:
 //   1 Alt+F4 (keys 10 and 115 both down) clears the window's open flag; the pass still runs to its end
-//   2 a scene change requested during the previous pass
+//   2 a scene change requested during the previous pass; the game state's OnSceneStart follows one that loaded
 //   3 the frame clock starts (so a scene load never counts in a frame's time)
 //   4 the window's messages
 //   5 Input::Update, whose input events are handled at once, paused or not
@@ -37,7 +37,7 @@ extern bool gEditorMode;
 class MainEngine : public IBase
 {
     KRO_RTTI(MainEngine, IBase)
-public:
+  public:
     ~MainEngine() override = default;
 
     // Starts the systems in order, stopping at the first that fails (which shows its own message): factory,
@@ -51,12 +51,12 @@ public:
     // Writes mSettings to the settings file (creating the settings folder when missing). Reports nothing.
     void SaveSettings();
 
-    bool mbPaused = false;           // set while the window has lost the focus (and by the editor tools)
-    int32_t mStoryProgress = 0;      // which story fight comes next; kept by the story flow
+    bool mbPaused = false;                  // set while the window has lost the focus (and by the editor tools)
+    int32_t mStoryProgress = 0;             // which story fight comes next; kept by the story flow
     FMOD::Channel* mMusicChannel = nullptr; // the background music playing or paused; not owned
-    json mSettings;                  // the per-user settings document
+    json mSettings;                         // the per-user settings document
 
-protected:
+  protected:
     // One pass of the frame loop (steps 1 to 15 above).
     void RunFrame(IGameState* state);
 

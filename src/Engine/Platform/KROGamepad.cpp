@@ -14,7 +14,7 @@ namespace
 // Controller state is as of SDL's last event pump, which the window's message pump runs every frame.
 class SdlPadSource : public PadSource
 {
-public:
+  public:
     uint32_t GetState(uint32_t userIndex, XINPUT_STATE* state) override
     {
         if (userIndex >= XUSER_MAX_COUNT || !state || !EnsureStarted())
@@ -66,7 +66,7 @@ public:
         mbFailed = false;
     }
 
-private:
+  private:
     struct Slot
     {
         SDL_GameController* mController = nullptr;
@@ -155,8 +155,7 @@ private:
         XINPUT_GAMEPAD pad{};
         pad.wButtons = PadButtonsFromSdl(down);
         pad.bLeftTrigger = PadTriggerFromSdl(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
-        pad.bRightTrigger =
-            PadTriggerFromSdl(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+        pad.bRightTrigger = PadTriggerFromSdl(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
         pad.sThumbLX = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX);
         pad.sThumbLY = PadAxisUpFromSdl(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY));
         pad.sThumbRX = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_RIGHTX);

@@ -70,7 +70,7 @@ namespace KRO
 // Where the pad records come from. Both calls follow the contracts of XInputGetState / XInputSetState.
 class PadSource
 {
-public:
+  public:
     virtual ~PadSource() = default;
     virtual uint32_t GetState(uint32_t userIndex, XINPUT_STATE* state) = 0;
     virtual uint32_t SetState(uint32_t userIndex, XINPUT_VIBRATION* vibration) = 0;

@@ -29,10 +29,20 @@ constexpr float kFirstReportTimer = 2.1f; // above the period, so both pads repo
 constexpr float kStickThreshold = 0.5f;
 
 constexpr uint32_t kAllButtons[] = {
-    XINPUT_GAMEPAD_DPAD_UP,    XINPUT_GAMEPAD_DPAD_DOWN,     XINPUT_GAMEPAD_DPAD_LEFT,      XINPUT_GAMEPAD_DPAD_RIGHT,
-    XINPUT_GAMEPAD_START,      XINPUT_GAMEPAD_BACK,          XINPUT_GAMEPAD_LEFT_THUMB,     XINPUT_GAMEPAD_RIGHT_THUMB,
-    XINPUT_GAMEPAD_LEFT_SHOULDER, XINPUT_GAMEPAD_RIGHT_SHOULDER, XINPUT_GAMEPAD_A,          XINPUT_GAMEPAD_B,
-    XINPUT_GAMEPAD_X,          XINPUT_GAMEPAD_Y,
+    XINPUT_GAMEPAD_DPAD_UP,
+    XINPUT_GAMEPAD_DPAD_DOWN,
+    XINPUT_GAMEPAD_DPAD_LEFT,
+    XINPUT_GAMEPAD_DPAD_RIGHT,
+    XINPUT_GAMEPAD_START,
+    XINPUT_GAMEPAD_BACK,
+    XINPUT_GAMEPAD_LEFT_THUMB,
+    XINPUT_GAMEPAD_RIGHT_THUMB,
+    XINPUT_GAMEPAD_LEFT_SHOULDER,
+    XINPUT_GAMEPAD_RIGHT_SHOULDER,
+    XINPUT_GAMEPAD_A,
+    XINPUT_GAMEPAD_B,
+    XINPUT_GAMEPAD_X,
+    XINPUT_GAMEPAD_Y,
 };
 
 // A stick outside its dead zone, rescaled so the zone's edge reads 0 and full deflection 1.
@@ -212,11 +222,16 @@ bool StickPushed(uint32_t pad, int32_t direction)
     const KRVec2& prev = gPrevGamepads[pad].mLeftStick;
     switch (direction)
     {
-    case 0: return cur.x > kStickThreshold && prev.x < kStickThreshold;
-    case 1: return cur.x < -kStickThreshold && prev.x > -kStickThreshold;
-    case 2: return cur.y > kStickThreshold && prev.y < kStickThreshold;
-    case 3: return cur.y < -kStickThreshold && prev.y > -kStickThreshold;
-    default: return false;
+    case 0:
+        return cur.x > kStickThreshold && prev.x < kStickThreshold;
+    case 1:
+        return cur.x < -kStickThreshold && prev.x > -kStickThreshold;
+    case 2:
+        return cur.y > kStickThreshold && prev.y < kStickThreshold;
+    case 3:
+        return cur.y < -kStickThreshold && prev.y > -kStickThreshold;
+    default:
+        return false;
     }
 }
 
@@ -228,11 +243,16 @@ bool StickReleased(uint32_t pad, int32_t direction)
     const KRVec2& prev = gPrevGamepads[pad].mLeftStick;
     switch (direction)
     {
-    case 0: return prev.x > kStickThreshold && cur.x < kStickThreshold;
-    case 1: return prev.x < -kStickThreshold && cur.x > -kStickThreshold;
-    case 2: return prev.y > kStickThreshold && cur.y < kStickThreshold;
-    case 3: return prev.y < -kStickThreshold && cur.y > -kStickThreshold;
-    default: return false;
+    case 0:
+        return prev.x > kStickThreshold && cur.x < kStickThreshold;
+    case 1:
+        return prev.x < -kStickThreshold && cur.x > -kStickThreshold;
+    case 2:
+        return prev.y > kStickThreshold && cur.y < kStickThreshold;
+    case 3:
+        return prev.y < -kStickThreshold && cur.y > -kStickThreshold;
+    default:
+        return false;
     }
 }
 

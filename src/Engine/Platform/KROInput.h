@@ -29,7 +29,7 @@ namespace KRO
 class InputEvent : public IEvent
 {
     KRO_RTTI(InputEvent, IEvent)
-public:
+  public:
     InputEvent() = default;
     explicit InputEvent(uint8_t key) : mKey(key) {}
     uint8_t mKey = 0;
@@ -37,7 +37,7 @@ public:
 
 struct GamepadState
 {
-    bool mbConnected = false; // the last read of this pad succeeded
+    bool mbConnected = false;  // the last read of this pad succeeded
     XINPUT_GAMEPAD mGamepad{}; // raw state of the last successful read
     KRVec2 mLeftStick;         // after the dead zone and scaling: length 0..1
     KRVec2 mRightStick;
@@ -56,7 +56,7 @@ extern bool gWheelMoved;
 class Input : public IBase
 {
     KRO_RTTI(Input, IBase)
-public:
+  public:
     // Stops the motors of every connected pad.
     ~Input() override;
 
@@ -74,8 +74,8 @@ public:
     uint8_t mReleasedKeys[256] = {}; // 1 for a key that went up since the previous update
     uint8_t mMouseButtons[3] = {};   // left, right, middle
     uint8_t mPrevMouseButtons[3] = {};
-    float mWheel = 0.0f;  // wheel steps of the last wheel message, for one update; +1 per notch away from the user
-    KRVec2 mMousePos;     // cursor in pixels from the client centre, x right, y up
+    float mWheel = 0.0f; // wheel steps of the last wheel message, for one update; +1 per notch away from the user
+    KRVec2 mMousePos;    // cursor in pixels from the client centre, x right, y up
     bool mbMouseInWindow = false; // the cursor lies inside the client area, edges included
     bool mbAnyKeyDown = false;
     bool mbAnyKeyPressed = false;

@@ -3,13 +3,13 @@
 #include "Engine/Audio/KROAudio.h"
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSingleton.h"
+#include "Engine/Platform/Audio/KROAudioRuntime.h"
 #include "Engine/Platform/KROClock.h"
 #include "Engine/Platform/KROFRC.h"
 #include "Engine/Platform/KROGamepad.h"
 #include "Engine/Platform/KROInput.h"
 #include "Engine/Platform/KROKeyCodes.h"
 #include "Engine/Platform/KROMessageBox.h"
-#include "Engine/Platform/Audio/KROAudioRuntime.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -178,23 +178,34 @@ void Window::WindowProc(const SDL_Event& event)
             return;
         switch (event.window.event)
         {
-        case SDL_WINDOWEVENT_CLOSE: mbOpen = false; break;
+        case SDL_WINDOWEVENT_CLOSE:
+            mbOpen = false;
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             StoreClientSize(event.window.data1, event.window.data2);
             BroadcastSize();
             RestartFrameClock();
             break;
-        case SDL_WINDOWEVENT_MOVED: RestartFrameClock(); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: Resume(); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: Pause(); break;
+        case SDL_WINDOWEVENT_MOVED:
+            RestartFrameClock();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Resume();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            Pause();
+            break;
         // Minimised, the game stops as on a focus loss; the size stays the last real one, as a 0 x 0 view
         // would leave every camera set up from it with nothing to show.
-        case SDL_WINDOWEVENT_MINIMIZED: Pause(); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            Pause();
+            break;
         case SDL_WINDOWEVENT_RESTORED:
             if (gWindowHandle && (SDL_GetWindowFlags(gWindowHandle) & SDL_WINDOW_INPUT_FOCUS))
                 Resume();
             break;
-        default: break;
+        default:
+            break;
         }
         return;
 
@@ -247,7 +258,8 @@ void Window::WindowProc(const SDL_Event& event)
         return;
     }
 
-    default: return;
+    default:
+        return;
     }
 }
 
@@ -325,9 +337,7 @@ void Window::Resume()
     engine->mbPaused = false;
 }
 
-void DetachConsole()
-{
-}
+void DetachConsole() {}
 
 bool CapsLockToggled()
 {

@@ -30,7 +30,7 @@ namespace KRO
 class WindowEvent : public IEvent
 {
     KRO_RTTI(WindowEvent, IEvent)
-public:
+  public:
     WindowEvent() = default;
     WindowEvent(float width, float height, bool flag) : mWidth(width), mHeight(height), mbFlag(flag) {}
     float mWidth = 0.0f;
@@ -48,7 +48,7 @@ constexpr uint32_t kFullscreenStyle = 0x80000000;
 class Window : public IBase
 {
     KRO_RTTI(Window, IBase)
-public:
+  public:
     // Creates, sizes and shows the window "Fraygrove" at (10, 10) with a client area of 1920 x 1080 and an
     // OpenGL 3.3 core context made current, and fills the resolution table. On failure shows its box
     // ("Call to RegisterClassEx failed!" when the video system cannot start, "Call to CreateWindow failed!"
@@ -82,18 +82,18 @@ public:
     uint32_t mStyle = kWindowedStyle;
     int32_t mPosX = 0; // where the framed window sits, and returns to when it leaves full screen
     int32_t mPosY = 0;
-    int32_t mWidth = 0;  // client area: the window size for the rest of the game
+    int32_t mWidth = 0; // client area: the window size for the rest of the game
     int32_t mHeight = 0;
     int32_t mOuterWidth = 0; // the whole window, frame included
     int32_t mOuterHeight = 0;
     bool mbFullscreen = false;
-    bool mbOpen = true; // the frame loop runs while set
+    bool mbOpen = true;      // the frame loop runs while set
     int32_t mSavedWidth = 0; // client size when full screen was entered
     int32_t mSavedHeight = 0;
     std::unordered_map<int32_t, std::vector<int32_t>> mResolutions; // preset {width, height} by height
     int32_t mSwapInterval = -1; // last interval asked for by SetVsync (1 on, 0 off), -1 before any
 
-private:
+  private:
     void StoreClientSize(int32_t width, int32_t height);
     void BroadcastSize();
     void Pause();

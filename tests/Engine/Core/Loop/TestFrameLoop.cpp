@@ -19,8 +19,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -176,11 +176,11 @@ class FrameLoopTest : public ::testing::Test
     RecordingEngine* mEngine = nullptr;
 };
 
-const std::vector<std::string> kRunningPass = {"scene",      "logic",          "physics",    "audio",
-                                               "colliders",  "collision",      "spaces",     "render-cameras",
-                                               "debuglines", "gui",            "present"};
-const std::vector<std::string> kPausedPass = {"scene",      "outlines", "spaces",
-                                              "render-editor", "debuglines", "gui", "present"};
+const std::vector<std::string> kRunningPass = {"scene",      "logic",     "physics", "audio",
+                                               "colliders",  "collision", "spaces",  "render-cameras",
+                                               "debuglines", "gui",       "present"};
+const std::vector<std::string> kPausedPass = {"scene",      "outlines", "spaces", "render-editor",
+                                              "debuglines", "gui",      "present"};
 
 TEST_F(FrameLoopTest, OneRunInOrder)
 {
@@ -203,7 +203,8 @@ TEST_F(FrameLoopTest, PausedPassesSkipTheSimulationAndDrawTheEditorView)
 {
     mEngine->mPassesToRun = 3;
     // The window procedure pauses and resumes between passes, as on a focus loss and gain.
-    mEngine->mHooks["scene"] = [](int pass) {
+    mEngine->mHooks["scene"] = [](int pass)
+    {
         if (pass == 2)
             Focus(false);
         if (pass == 3)
@@ -220,9 +221,9 @@ TEST_F(FrameLoopTest, PauseDuringTheSimulationShowsTheOutlinesInTheSamePass)
     mEngine->mPassesToRun = 1;
     mEngine->mHooks["logic"] = [this](int) { mEngine->mbPaused = true; };
     mEngine->Run(new IGameState());
-    EXPECT_EQ(Pass(1), (std::vector<std::string>{"scene", "logic", "physics", "audio", "colliders", "collision",
-                                                 "outlines", "spaces", "render-editor", "debuglines", "gui",
-                                                 "present"}));
+    EXPECT_EQ(Pass(1),
+              (std::vector<std::string>{"scene", "logic", "physics", "audio", "colliders", "collision", "outlines",
+                                        "spaces", "render-editor", "debuglines", "gui", "present"}));
 }
 
 TEST_F(FrameLoopTest, InputIsReadBeforeTheSimulationAndAlsoWhilePaused)
@@ -251,12 +252,14 @@ TEST_F(FrameLoopTest, FirstPassSeesTheNominalFrameTimeAndSceneLoadsDoNotCount)
     std::vector<double> dts;
     std::vector<int> counts;
     mEngine->mPassesToRun = 3;
-    mEngine->mHooks["logic"] = [&](int) {
+    mEngine->mHooks["logic"] = [&](int)
+    {
         dts.push_back(GetInstance<FRC>()->mDt);
         counts.push_back(GetInstance<FRC>()->mFrameCount);
     };
     // A long scene load in the second pass: ten seconds before the frame clock starts.
-    mEngine->mHooks["scene"] = [](int pass) {
+    mEngine->mHooks["scene"] = [](int pass)
+    {
         if (pass == 2)
             gClock += 10.0;
     };
@@ -278,7 +281,8 @@ TEST_F(FrameLoopTest, ComponentJoiningDuringTheLogicPassIsUpdatedInTheSamePass)
     disabled.mEnabled = false;
     list.push_back(&first);
     list.push_back(&disabled);
-    first.mOnUpdate = [&] {
+    first.mOnUpdate = [&]
+    {
         if (first.mUpdates == 1)
             list.push_back(&joiner); // a projectile spawned by a fighter, say
     };
@@ -299,7 +303,8 @@ TEST_F(FrameLoopTest, PausedPassesLeaveLogicComponentsAlone)
     GetInstance<LogicSystem>()->mComponents.push_back(&comp);
     mEngine->mbRealLogic = true;
     mEngine->mPassesToRun = 3;
-    mEngine->mHooks["scene"] = [](int pass) {
+    mEngine->mHooks["scene"] = [](int pass)
+    {
         if (pass == 2)
             Focus(false);
         if (pass == 3)
@@ -315,7 +320,8 @@ TEST_F(FrameLoopTest, AltF4EndsTheLoopAfterTheCurrentPassWhichStillRendersAndSwa
     mEngine->mPassesToRun = 100;
     // Messages given to the window procedure in the scene step are seen by that pass's input update, as
     // the ones the pump dispatches are.
-    mEngine->mHooks["scene"] = [](int pass) {
+    mEngine->mHooks["scene"] = [](int pass)
+    {
         if (pass == 1)
         {
             Press(SDLK_LALT, true);
@@ -333,7 +339,8 @@ TEST_F(FrameLoopTest, AltF4EndsTheLoopAfterTheCurrentPassWhichStillRendersAndSwa
 TEST_F(FrameLoopTest, AltOrF4AloneDoesNotEndTheLoop)
 {
     mEngine->mPassesToRun = 4;
-    mEngine->mHooks["scene"] = [](int pass) {
+    mEngine->mHooks["scene"] = [](int pass)
+    {
         if (pass == 1)
             Press(SDLK_F4, true);
         if (pass == 2)
@@ -354,20 +361,28 @@ TEST_F(FrameLoopTest, F11TogglesFullScreenOncePerPress)
     ASSERT_TRUE(GetInstance<Scene>()->mbFullscreen);
     std::vector<bool> fullscreen;
     mEngine->mPassesToRun = 6;
-    mEngine->mHooks["scene"] = [](int pass) {
+    mEngine->mHooks["scene"] = [](int pass)
+    {
         SDL_Event e{};
         switch (pass)
         {
-        case 1: Press(SDLK_F11, true); break;
+        case 1:
+            Press(SDLK_F11, true);
+            break;
         case 2: // held: the desktop repeats the key-down
             e.type = SDL_KEYDOWN;
             e.key.keysym.sym = SDLK_F11;
             e.key.repeat = 1;
             GetInstance<Window>()->WindowProc(e);
             break;
-        case 3: Press(SDLK_F11, false); break;
-        case 4: Press(SDLK_F11, true); break;
-        default: break;
+        case 3:
+            Press(SDLK_F11, false);
+            break;
+        case 4:
+            Press(SDLK_F11, true);
+            break;
+        default:
+            break;
         }
     };
     mEngine->mHooks["render-cameras"] = [&](int) { fullscreen.push_back(window->mbFullscreen); };
@@ -390,9 +405,9 @@ TEST_F(FrameLoopTest, GameStateUpdateRunsOnlyInEditorMode)
     EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "state-update"), 2);
     // The editor panels come after the simulation and before the spaces, and the view is the editor's.
     const std::vector<std::string> pass = Pass(1);
-    const std::vector<std::string> expected = {"scene",        "logic",      "physics", "audio",
-                                               "colliders",    "collision",  "state-update", "spaces",
-                                               "render-editor", "debuglines", "gui",     "present"};
+    const std::vector<std::string> expected = {"scene",         "logic",      "physics",      "audio",
+                                               "colliders",     "collision",  "state-update", "spaces",
+                                               "render-editor", "debuglines", "gui",          "present"};
     EXPECT_EQ(pass, expected);
 }
 

@@ -75,9 +75,7 @@ TEST_F(StartupGLTest, VsyncSettingIsAppliedWhateverTheDriverDefault)
         json settings;
         int interval;
     } cases[] = {
-        {json::object({{"Vsync", false}}), 0},
-        {json::object({{"Vsync", true}}), 1},
-        {json::object(), 1}, // no key: on
+        {json::object({{"Vsync", false}}), 0}, {json::object({{"Vsync", true}}), 1}, {json::object(), 1}, // no key: on
     };
     for (const auto& c : cases)
     {

@@ -106,8 +106,8 @@ struct InputEventRecorder
 {
     InputEventRecorder()
     {
-        KRO::GetInstance<KRO::EventSystem>()->Subscribe<InputEventRecorder, KRO::InputEvent>(
-            nullptr, this, &InputEventRecorder::On);
+        KRO::GetInstance<KRO::EventSystem>()->Subscribe<InputEventRecorder, KRO::InputEvent>(nullptr, this,
+                                                                                             &InputEventRecorder::On);
     }
     bool On(KRO::InputEvent* e)
     {

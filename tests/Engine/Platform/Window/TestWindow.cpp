@@ -52,10 +52,7 @@ class WindowTest : public ::testing::Test
             mWindow->PumpMessages();
         }
     }
-    void Push(SDL_Event e)
-    {
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
+    void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     uint32_t Id() const { return SDL_GetWindowID(gWindowHandle); }
 
     FakePadSource mPads;
