@@ -1,5 +1,7 @@
 #include "Engine/Core/KROJsonRead.h"
 
+#include "Engine/Math/Transform.h"
+
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -29,6 +31,22 @@ void ReadBool(const json& block, const char* key, bool& out)
     auto it = block.find(key);
     if (it != block.end() && !it->is_null())
         out = it->get<bool>();
+}
+
+void ReadTransform(const json& block, Transform& out)
+{
+    float* position[] = {&out.position.x, &out.position.y, &out.position.z};
+    float* scale[] = {&out.scale.x, &out.scale.y};
+    ReadFloats(block, "Position", position, 3);
+    ReadFloats(block, "Scale", scale, 2);
+    ReadFloat(block, "Rotation", out.rotation);
+}
+
+void RequireObject(const json& j)
+{
+    if (!j.is_object())
+        throw json::type_error::create(
+            305, std::string("cannot use operator[] with a string argument with ") + j.type_name(), &j);
 }
 
 } // namespace KRO::JsonRead

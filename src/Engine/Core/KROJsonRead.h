@@ -5,6 +5,11 @@
 
 #include <cstddef>
 
+namespace KRO
+{
+struct Transform;
+}
+
 namespace KRO::JsonRead
 {
 
@@ -14,5 +19,10 @@ void ReadFloats(const json& block, const char* key, float* const* out, size_t co
 void ReadFloat(const json& block, const char* key, float& out);
 // The boolean under `key` into `out`.
 void ReadBool(const json& block, const char* key, bool& out);
+// A placement's "Position" (x, y, z), "Scale" (x, y) and "Rotation" into `out`, each as above.
+void ReadTransform(const json& block, Transform& out);
+// Throws unless `j` is an object, the way the JSON library's own subscript fails on a non-object, for blocks
+// whose elements must be objects.
+void RequireObject(const json& j);
 
 } // namespace KRO::JsonRead

@@ -1,6 +1,7 @@
 #include "Engine/Logic/KROStateMachine.h"
 
 #include "Engine/Core/KROFactory.h"
+#include "Engine/Core/KROJsonRead.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Logic/KROState.h"
 
@@ -10,17 +11,6 @@
 
 namespace KRO::Logic
 {
-
-namespace
-{
-// A block element must be an object; anything else fails the way the JSON library's own subscript does.
-void RequireObject(const json& j)
-{
-    if (!j.is_object())
-        throw json::type_error::create(
-            305, std::string("cannot use operator[] with a string argument with ") + j.type_name(), &j);
-}
-} // namespace
 
 StateMachine::~StateMachine()
 {
@@ -127,7 +117,7 @@ void StateMachine::FromJson(const json& j)
 {
     if (j.is_null())
         return;
-    RequireObject(j);
+    JsonRead::RequireObject(j);
     if (auto states = j.find("States"); states != j.end() && !states->is_null())
     {
         if (!states->is_array())
@@ -136,7 +126,7 @@ void StateMachine::FromJson(const json& j)
         Factory* factory = GetInstance<Factory>();
         for (const json& element : *states)
         {
-            RequireObject(element);
+            JsonRead::RequireObject(element);
             auto type = element.find("_type");
             if (type == element.end())
                 continue;

@@ -110,11 +110,7 @@ void Collider::FromJson(const json& j)
     JsonRead::ReadBool(j, "Static", mbStatic);
     JsonRead::ReadBool(j, "Render", mbRender);
     JsonRead::ReadBool(j, "Ghost", mbGhost);
-    float* position[] = {&mLocal.position.x, &mLocal.position.y, &mLocal.position.z};
-    float* scale[] = {&mLocal.scale.x, &mLocal.scale.y};
-    JsonRead::ReadFloats(j, "Position", position, 3);
-    JsonRead::ReadFloats(j, "Scale", scale, 2);
-    JsonRead::ReadFloat(j, "Rotation", mLocal.rotation);
+    JsonRead::ReadTransform(j, mLocal);
 }
 
 void Collider::ToJson(json& j) const

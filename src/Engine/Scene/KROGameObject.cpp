@@ -1,6 +1,7 @@
 #include "Engine/Scene/KROGameObject.h"
 
 #include "Engine/Core/KRODiagnostics.h"
+#include "Engine/Core/KROJsonRead.h"
 #include "Engine/Scene/KROTransformComp.h"
 
 #include <algorithm>
@@ -14,14 +15,6 @@ namespace KRO
 
 namespace
 {
-// Where a block must be a JSON object, anything else fails as the JSON library's own subscript does.
-void RequireObject(const json& j)
-{
-    if (!j.is_object())
-        throw json::type_error::create(
-            305, std::string("cannot use operator[] with a string argument with ") + j.type_name(), &j);
-}
-
 // "components" and "children" hold arrays; a missing key or null reads as empty.
 const json* ArrayOrNull(const json& block, const char* key)
 {
@@ -257,7 +250,7 @@ void GameObject::FromJson(const json& j)
 {
     if (j.is_null())
         return;
-    RequireObject(j);
+    JsonRead::RequireObject(j);
 
     // Only keys that are there; the document is read, never changed (archetype documents are reused).
     if (auto it = j.find("uid"); it != j.end())
@@ -274,7 +267,7 @@ void GameObject::FromJson(const json& j)
         Factory* factory = GetInstance<Factory>();
         for (const json& block : *components)
         {
-            RequireObject(block);
+            JsonRead::RequireObject(block);
             auto type = block.find("_type");
             if (type == block.end() || type->is_null())
                 continue;
@@ -298,7 +291,7 @@ void GameObject::FromJson(const json& j)
         {
             if (block.is_null())
                 continue;
-            RequireObject(block);
+            JsonRead::RequireObject(block);
             GameObject* child = GetInstance<Factory>()->Create<GameObject>();
             AddChild(child);
             child->FromJson(block);

@@ -59,11 +59,7 @@ void TransformComp::FromJson(const json& j)
 {
     if (!j.is_object())
         return;
-    float* position[] = {&mLocal.position.x, &mLocal.position.y, &mLocal.position.z};
-    float* scale[] = {&mLocal.scale.x, &mLocal.scale.y};
-    JsonRead::ReadFloats(j, "Position", position, 3);
-    JsonRead::ReadFloats(j, "Scale", scale, 2);
-    JsonRead::ReadFloat(j, "Rotation", mLocal.rotation);
+    JsonRead::ReadTransform(j, mLocal);
 }
 
 void TransformComp::ToJson(json& j) const
