@@ -22,9 +22,7 @@ namespace
 // The event system while it exists; the shutdown paths must not bring a deleted one back.
 EventSystem* LiveEvents()
 {
-    auto& registry = SingletonRegistry();
-    auto it = registry.find(EventSystem::GetStaticType());
-    return it == registry.end() ? nullptr : static_cast<EventSystem*>(it->second);
+    return FindInstance<EventSystem>();
 }
 
 bool IsPlaying(FMOD::Channel* channel)

@@ -30,11 +30,9 @@ bool RecordingFromEnvironment()
 // touched; a box never creates one.
 void ExcludeFromFrame(double seconds)
 {
-    auto& registry = SingletonRegistry();
-    auto entry = registry.find(FRC::GetStaticType());
-    if (seconds <= 0.0 || entry == registry.end())
+    if (seconds <= 0.0)
         return;
-    if (auto* frc = dynamic_cast<FRC*>(entry->second))
+    if (FRC* frc = FindInstance<FRC>())
         frc->mFrameStartTime += seconds;
 }
 

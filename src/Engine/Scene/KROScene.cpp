@@ -68,9 +68,7 @@ void Report(const std::string& source, const std::string& text)
 // The window while one exists; a scene loaded without one (tests, tools) announces a size of 0 x 0.
 Window* LiveWindow()
 {
-    auto& registry = SingletonRegistry();
-    auto it = registry.find(Window::GetStaticType());
-    return it == registry.end() ? nullptr : static_cast<Window*>(it->second);
+    return FindInstance<Window>();
 }
 
 // Makes sure the folder of `path` exists; false when it cannot be made.
