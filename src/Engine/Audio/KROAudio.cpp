@@ -11,16 +11,13 @@
 namespace KRO
 {
 
-namespace
-{
-bool IsPlaying(FMOD::Channel* channel)
+bool IsChannelPlaying(FMOD::Channel* channel)
 {
     bool playing = false;
     if (channel)
         channel->isPlaying(&playing);
     return playing;
 }
-} // namespace
 
 Audio::~Audio()
 {
@@ -116,7 +113,7 @@ void Audio::SetPaused(bool paused, bool oneGroup, int group)
         if (oneGroup && static_cast<int>(comp->mGroupID) != group)
             continue;
         comp->mbPaused = paused;
-        if (IsPlaying(comp->mChannel))
+        if (IsChannelPlaying(comp->mChannel))
             comp->mChannel->setPaused(paused);
     }
 }

@@ -95,4 +95,7 @@ class Audio : public IBase
     void SetPaused(bool paused, bool oneGroup, int group);
 };
 
+// True while `channel` plays; false for null and for a channel the runtime has already released.
+bool IsChannelPlaying(FMOD::Channel* channel);
+
 } // namespace KRO

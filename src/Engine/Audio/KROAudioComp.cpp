@@ -25,14 +25,6 @@ EventSystem* LiveEvents()
     return FindInstance<EventSystem>();
 }
 
-bool IsPlaying(FMOD::Channel* channel)
-{
-    bool playing = false;
-    if (channel)
-        channel->isPlaying(&playing);
-    return playing;
-}
-
 // The inspector's "Audio type" choice is one value for every audio panel, taken from the first one shown.
 int gAudioTypeSelection = 0;
 bool gAudioTypeTaken = false;
@@ -106,7 +98,7 @@ void AudioComp::OnDestroy()
 
 void AudioComp::StopChannel()
 {
-    if (IsPlaying(mChannel))
+    if (IsChannelPlaying(mChannel))
         mChannel->stop();
 }
 
@@ -200,7 +192,7 @@ bool AudioComp::Edit()
                     mGroupID = 1;
                     mLoopCount = 0;
                     mbLooping = false;
-                    if (IsPlaying(mChannel))
+                    if (IsChannelPlaying(mChannel))
                         mChannel->setLoopCount(0);
                 }
             }
