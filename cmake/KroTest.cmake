@@ -3,6 +3,9 @@ include(GoogleTest)
 # kro_add_test(<name> SOURCES ... [LIBS ...] [GL] [NOMAIN])
 #   GL: the test needs an X display and OpenGL; it is labelled "gl" and skipped by the sanitizer pass.
 #   NOMAIN: the test gives its own main().
+#   OWNDISPLAY: a GL test that needs the keyboard focus of a display to itself (the game pauses when its
+#   window loses focus, and every window a test beside it opens takes the focus); the whole binary runs as one
+#   test on an X server of its own.
 #   A build folder may set KRO_ONLY_TESTS to a list of test names; every other test is then left out, so a
 #   folder that follows a few areas is not stopped by another area's half-written test list.
 set(KRO_ONLY_TESTS "" CACHE STRING "When set, only these kro_add_test targets are defined")
@@ -16,7 +19,7 @@ function(kro_add_test name)
     add_executable(${name} EXCLUDE_FROM_ALL ${stub})
     return()
   endif()
-  cmake_parse_arguments(T "GL;NOMAIN" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GL;NOMAIN;OWNDISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${KRO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest Threads::Threads)
@@ -24,6 +27,13 @@ function(kro_add_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  if(T_OWNDISPLAY)
+    add_test(NAME ${name}
+      COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/fraygrove_e2e.sh own-display $<TARGET_FILE:${name}>
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS gl TIMEOUT 300)
+    return()
+  endif()
   if(T_GL)
     set(labels gl)
   else()
