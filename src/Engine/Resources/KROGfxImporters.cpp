@@ -126,9 +126,14 @@ IResource* SpineDataImporter::Import(const char* path)
 
 IResource* EmitterPropertyImporter::Import(const char* path)
 {
+    // Settings that fail to read give an empty wrapper: an emitter then draws nothing instead of running the
+    // defaults as if they had been loaded.
     EmitterProperties* properties = GetInstance<Factory>()->Create<EmitterProperties>();
-    if (properties && path)
-        properties->Load(path);
+    if (properties && (!path || !properties->Load(path)))
+    {
+        delete properties;
+        properties = nullptr;
+    }
     return Wrap(properties);
 }
 

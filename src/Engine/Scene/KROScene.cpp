@@ -6,6 +6,8 @@
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/KROGfxSystem.h"
 #include "Engine/Physics/KROCollisionSystem.h"
+#include "Engine/Logic/KROLogicSystem.h"
+#include "Engine/Physics/KROPhysics.h"
 #include "Engine/Platform/KROFilePath.h"
 #include "Engine/Platform/KROWindow.h"
 #include "Engine/Resources/KROResourceManager.h"
@@ -302,6 +304,10 @@ void Scene::ClearScene()
     // Lists that refer to scene objects without their components' Shutdown taking them out.
     if (CollisionSystem* collision = CollisionSystem::Live())
         collision->Clear();
+    if (LogicSystem* logic = LogicSystem::Live())
+        logic->Clear();
+    if (Physics* physics = Physics::Live())
+        physics->Clear();
     if (Graphics* graphics = Graphics::Live())
     {
         graphics->mCameras.clear();

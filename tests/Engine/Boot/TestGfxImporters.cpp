@@ -186,9 +186,10 @@ TEST_F(GfxImporterTest, ASkeletonDescriptorLoadsTheSkeletonItNames)
     }
 }
 
-TEST_F(GfxImporterTest, ParticleSettingsAreAlwaysWrapped)
+TEST_F(GfxImporterTest, ParticleSettingsThatCannotBeReadGiveAnEmptyWrapper)
 {
     WriteFile(Path("data/Particles/Bad.gfx"), "{");
     Resources()->LoadFolder("data/Particles/");
-    EXPECT_NE(Resources()->GetResource<EmitterProperties>("Bad.gfx")->GetRawResource(), nullptr);
+    // An emitter over an empty wrapper draws nothing, instead of running defaults as if they had been read.
+    EXPECT_EQ(Resources()->GetResource<EmitterProperties>("Bad.gfx")->GetRawResource(), nullptr);
 }
