@@ -66,6 +66,17 @@ bool EraseFirst(std::list<Renderable*>& list, const Renderable* value)
     return true;
 }
 
+// Takes `renderable` out of the opaque lists. The owner may have changed space since it joined, so the space it
+// joined under is tried first and every list after that; a stale entry would be drawn after it is gone.
+void EraseOpaque(std::map<Space*, std::list<Renderable*>>& lists, const Renderable* renderable)
+{
+    auto it = lists.find(renderable->mGfxSpace);
+    if (it == lists.end() || !EraseFirst(it->second, renderable))
+        for (auto& [space, list] : lists)
+            if (EraseFirst(list, renderable))
+                break;
+}
+
 // Starts a pass: the whole window (its client size, which every pass covers, into width and height) cleared
 // to transparent black.
 void ClearWindow(int& width, int& height)
@@ -298,13 +309,7 @@ void Graphics::AddRenderable(Renderable* renderable)
     if (!renderable || !renderable->mTransform)
         return;
     if (renderable->mbGfxListed)
-    {
-        auto it = mOpaqueRenderables.find(renderable->mGfxSpace);
-        if (it == mOpaqueRenderables.end() || !EraseFirst(it->second, renderable))
-            for (auto& [space, list] : mOpaqueRenderables)
-                if (EraseFirst(list, renderable))
-                    break;
-    }
+        EraseOpaque(mOpaqueRenderables, renderable);
     Space* key = SpaceKeyOf(renderable->mOwner);
     std::list<Renderable*>& list = mOpaqueRenderables[key];
     const float z = DepthOf(renderable);
@@ -320,13 +325,7 @@ void Graphics::RemoveRenderable(Renderable* renderable)
 {
     if (!renderable)
         return;
-    // The owner may have changed space since it joined, so the space it joined under is tried first and
-    // every list after that; a stale entry would be drawn after the renderable is gone.
-    auto it = mOpaqueRenderables.find(renderable->mGfxSpace);
-    if (it == mOpaqueRenderables.end() || !EraseFirst(it->second, renderable))
-        for (auto& [space, list] : mOpaqueRenderables)
-            if (EraseFirst(list, renderable))
-                break;
+    EraseOpaque(mOpaqueRenderables, renderable);
     RemoveTranslucentRenderable(renderable);
     renderable->mbGfxListed = false;
     renderable->mGfxSpace = nullptr;
