@@ -159,6 +159,14 @@ void CollisionSystem::Clear()
 
 void CollisionSystem::Update()
 {
+    // True when the pair's shapes have a test and it finds them touching; `contact` then says how.
+    auto touching = [this](const Collider& a, const Collider& b, Contact& contact) {
+        ShapeTest test = FindPairTest(a.mShape, b.mShape);
+        if (!test)
+            return false;
+        contact.Clear();
+        return test(a, b, contact);
+    };
     for (auto& [spaceName, list] : mDynamic)
     {
         // Copies: event handlers run inside the pass and must not be able to pull a list out from under it.
@@ -175,12 +183,8 @@ void CollisionSystem::Update()
                     // A collider filed twice is never tested against itself.
                     if (b == a)
                         continue;
-                    ShapeTest test = FindPairTest(a->mShape, b->mShape);
-                    if (!test)
-                        continue;
                     Contact contact;
-                    contact.Clear();
-                    if (!test(*a, *b, contact))
+                    if (!touching(*a, *b, contact))
                         continue;
                     if (IsFighterObject(a) && IsFighterObject(b))
                     {
@@ -195,12 +199,8 @@ void CollisionSystem::Update()
                 {
                     if (s == a)
                         continue;
-                    ShapeTest test = FindPairTest(a->mShape, s->mShape);
-                    if (!test)
-                        continue;
                     Contact contact;
-                    contact.Clear();
-                    if (!test(*a, *s, contact))
+                    if (!touching(*a, *s, contact))
                         continue;
                     if (pass == 0)
                         ResolveImpulse(a, s, contact);
