@@ -214,46 +214,40 @@ uint32_t GamepadButtonMask(uint32_t button)
     return 0;
 }
 
+namespace
+{
+// Whether the left stick went from `from` to `to` across the threshold outwards in `direction` (0 +x, 1 -x,
+// 2 +y, 3 -y). A release is the same crossing with the two frames swapped.
+bool StickCrossedOutwards(const KRVec2& from, const KRVec2& to, int32_t direction)
+{
+    switch (direction)
+    {
+    case 0:
+        return to.x > kStickThreshold && from.x < kStickThreshold;
+    case 1:
+        return to.x < -kStickThreshold && from.x > -kStickThreshold;
+    case 2:
+        return to.y > kStickThreshold && from.y < kStickThreshold;
+    case 3:
+        return to.y < -kStickThreshold && from.y > -kStickThreshold;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 bool StickPushed(uint32_t pad, int32_t direction)
 {
     if (!ValidPad(pad))
         return false;
-    const KRVec2& cur = gGamepads[pad].mLeftStick;
-    const KRVec2& prev = gPrevGamepads[pad].mLeftStick;
-    switch (direction)
-    {
-    case 0:
-        return cur.x > kStickThreshold && prev.x < kStickThreshold;
-    case 1:
-        return cur.x < -kStickThreshold && prev.x > -kStickThreshold;
-    case 2:
-        return cur.y > kStickThreshold && prev.y < kStickThreshold;
-    case 3:
-        return cur.y < -kStickThreshold && prev.y > -kStickThreshold;
-    default:
-        return false;
-    }
+    return StickCrossedOutwards(gPrevGamepads[pad].mLeftStick, gGamepads[pad].mLeftStick, direction);
 }
 
 bool StickReleased(uint32_t pad, int32_t direction)
 {
     if (!ValidPad(pad))
         return false;
-    const KRVec2& cur = gGamepads[pad].mLeftStick;
-    const KRVec2& prev = gPrevGamepads[pad].mLeftStick;
-    switch (direction)
-    {
-    case 0:
-        return prev.x > kStickThreshold && cur.x < kStickThreshold;
-    case 1:
-        return prev.x < -kStickThreshold && cur.x > -kStickThreshold;
-    case 2:
-        return prev.y > kStickThreshold && cur.y < kStickThreshold;
-    case 3:
-        return prev.y < -kStickThreshold && cur.y > -kStickThreshold;
-    default:
-        return false;
-    }
+    return StickCrossedOutwards(gGamepads[pad].mLeftStick, gPrevGamepads[pad].mLeftStick, direction);
 }
 
 bool AnyPadButtonPressed()
