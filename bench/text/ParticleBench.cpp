@@ -2,55 +2,26 @@
 // advances and submits them (Graphics::RenderCameras, GPU work excluded), the particle step alone, and the
 // GL draw calls of one frame (one per particle: the emitter draws without instancing). Needs a display
 // (run under Xvfb with Mesa).
-#include "GLTestContext.h"
+#include "GfxBenchSupport.h"
 
-#include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/Components/KROCamera.h"
 #include "Engine/Graphics/Components/KROParticleEmitter.h"
 #include "Engine/Graphics/KROEmitterProperties.h"
 #include "Engine/Graphics/KROGfxSystem.h"
-#include "Engine/Graphics/KROModel.h"
-#include "Engine/Graphics/KROShader.h"
-#include "Engine/Graphics/KROTexture.h"
-#include "Engine/Platform/KROFRC.h"
-#include "Engine/Platform/KROMessageBox.h"
-#include "Engine/Platform/KROWindow.h"
-#include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
 
-#include <GL/glew.h>
-#include <benchmark/benchmark.h>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <string>
+#include <vector>
 
 using namespace KRO;
+using namespace KRO::BenchSupport;
 
 namespace
 {
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
 constexpr int kParticles = 2000;
-
-// Counts the draw calls by standing between the engine and the driver's entry point.
-PFNGLDRAWELEMENTSBASEVERTEXPROC gRealDrawElementsBaseVertex = nullptr;
-int64_t gDrawCalls = 0;
-void GLAPIENTRY CountingDrawElementsBaseVertex(GLenum mode, GLsizei count, GLenum type, const void* indices, GLint base)
-{
-    ++gDrawCalls;
-    gRealDrawElementsBaseVertex(mode, count, type, indices, base);
-}
-
-template <typename T> TResource<T>* Provide(const std::string& name, T* object)
-{
-    TResource<T>* resource = GetInstance<ResourceManager>()->GetResource<T>(name.c_str());
-    object->mName = name;
-    resource->SetRawResource(object, true);
-    return resource;
-}
 
 // Sparks over the whole view: every particle lives far longer than a benchmark run and keeps moving, and
 // the rate refills the pool, so every frame advances and draws all 2,000.
@@ -78,27 +49,10 @@ struct ParticleScene
 {
     bool Build()
     {
-        mGL = Test::GLTestContext::Get(kWidth, kHeight);
-        if (!mGL)
+        if (!StartGfx(mStart))
             return false;
-        mGL->BindWindow();
-        SetMessageBoxRecording(true);
-        Window* window = GetInstance<Window>();
-        window->mWidth = kWidth;
-        window->mHeight = kHeight;
-        GetInstance<FRC>()->mDt = 1.0 / 60.0;
-        Graphics* gfx = GetInstance<Graphics>();
-        for (const char* name : {"VertexTransform.vert", "Line.frag", "TextureMap.frag", "VertexColor.frag"})
-            Provide<Shader>(name, gfx->LoadShader((std::string("data/Shaders/") + name).c_str()));
-        if (!gfx->Initialize())
-            return false;
-        TResource<Model>* quad = Provide<Model>("Quad.model", gfx->LoadModel("data/Models/Quad.model"));
-        TResource<ShaderProgram>* program =
-            Provide<ShaderProgram>("TextureMap.shader", FindGfxResource<ShaderProgram>("TextureMap.shader"));
-        auto* image = new Texture;
-        image->Load("data/Images/KRO.png");
         EmitterProperties* settings = SparkSettings();
-        settings->mParticleTexture = Provide<Texture>("KRO.png", image);
+        settings->mParticleTexture = mStart.mTexture;
         TResource<EmitterProperties>* settingsResource = Provide<EmitterProperties>("sparks.gfx", settings);
 
         mSpace = new Space;
@@ -113,8 +67,8 @@ struct ParticleScene
         mSpace->AddChild(emitterObject);
         emitterObject->AddComp<TransformComp>();
         mEmitter = emitterObject->AddComp<ParticleEmitter>();
-        mEmitter->mModel = quad;
-        mEmitter->mShaderProgram = program;
+        mEmitter->mModel = mStart.mQuad;
+        mEmitter->mShaderProgram = mStart.mProgram;
         mEmitter->mBlendMode = Renderable::kAdditive;
         mEmitter->mProperties = settingsResource;
         mEmitter->SetParticleCount(kParticles);
@@ -124,70 +78,29 @@ struct ParticleScene
         // The start-up burst is not placed; kill it once so the rate spreads the pool over the view.
         for (Particle& p : mEmitter->mParticles)
             p.mbActive = false;
-        gfx->RenderCameras();
+        GetInstance<Graphics>()->RenderCameras();
 
-        gRealDrawElementsBaseVertex = glDrawElementsBaseVertex;
-        glDrawElementsBaseVertex = CountingDrawElementsBaseVertex;
+        CountDrawCalls();
         return true;
     }
-    Test::GLTestContext* mGL = nullptr;
+    GfxStart mStart;
     Space* mSpace = nullptr;
     ParticleEmitter* mEmitter = nullptr;
 };
 
-// Built once and left to the end of the process: the engine's registries it fills are themselves statics
-// that may be gone before any destructor of ours would run.
-ParticleScene& Scene()
-{
-    static ParticleScene* scene = new ParticleScene;
-    static bool built = scene->Build();
-    if (!built)
-        std::fprintf(stderr, "no GL 3.3 context: %s\n", Test::GLTestContext::Error().c_str());
-    return *scene;
-}
-
 void BM_SubmitFrame2000Particles(benchmark::State& state)
 {
-    ParticleScene& scene = Scene();
-    if (!scene.mEmitter)
-    {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    Graphics* gfx = GetInstance<Graphics>();
-    int64_t calls = 0;
-    for (auto _ : state)
-    {
-        gDrawCalls = 0;
-        gfx->RenderCameras();
-        calls = gDrawCalls;
-        // The GPU's share belongs to the next benchmark.
-        state.PauseTiming();
-        glFinish();
-        state.ResumeTiming();
-    }
-    state.counters["draw_calls"] = static_cast<double>(calls);
-    state.counters["live"] = CountLiveParticles(scene.mEmitter->mParticles, kParticles);
+    ParticleScene& scene = BuiltOnce<ParticleScene>();
+    RunSubmitFrames(state, scene.mEmitter != nullptr);
+    if (scene.mEmitter)
+        state.counters["live"] = CountLiveParticles(scene.mEmitter->mParticles, kParticles);
 }
 BENCHMARK(BM_SubmitFrame2000Particles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FinishAndSwap2000Particles(benchmark::State& state)
 {
-    ParticleScene& scene = Scene();
-    if (!scene.mEmitter)
-    {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    Graphics* gfx = GetInstance<Graphics>();
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        gfx->RenderCameras();
-        state.ResumeTiming();
-        glFinish();
-        scene.mGL->Swap();
-    }
+    ParticleScene& scene = BuiltOnce<ParticleScene>();
+    RunFinishAndSwap(state, scene.mEmitter != nullptr, scene.mStart.mGL);
 }
 BENCHMARK(BM_FinishAndSwap2000Particles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
