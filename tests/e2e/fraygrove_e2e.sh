@@ -15,63 +15,9 @@ set -uo pipefail
 case_name="$1"
 program="$2"
 
-work="$(mktemp -d /tmp/fraygrove-e2e.XXXXXX)"
-pids=()
-cleanup()
-{
-    for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-export XDG_DATA_HOME="$work/data"
-export XDG_RUNTIME_DIR="$work/run"
-export SDL_AUDIODRIVER=dummy
-export SDL_VIDEODRIVER=x11
-# Message boxes are answered at once and written to stderr, so a failing start never waits for a click.
-export KRO_TEST=1
-mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-
-fail()
-{
-    echo "FAIL ($case_name): $*"
-    for f in "$work"/*.out "$work"/*.err; do
-        [ -s "$f" ] && { echo "--- $(basename "$f")"; tail -n 20 "$f"; }
-    done
-    exit 1
-}
-
-start_x()
-{
-    # -noreset: without it the server resets whenever its last client leaves, and a program connecting during
-    # the reset is turned away.
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-    pids+=($!)
-    for _ in $(seq 400); do [ -s "$work/display" ] && break; sleep 0.05; done
-    [ -s "$work/display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(cat "$work/display")"
-}
-
-start_wm()
-{
-    cat >"$work/openbox.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
-  <keyboard></keyboard>
-  <mouse></mouse>
-</openbox_config>
-XML
-    openbox --config-file "$work/openbox.xml" >"$work/openbox.log" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 400); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-        sleep 0.05
-    done
-    fail "openbox did not start"
-}
+# shellcheck source=e2e_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
+e2e_begin fraygrove-e2e data
 
 # Starts the game in the background; its pid in $game, its exit status later through finish.
 start_game()
@@ -80,31 +26,6 @@ start_game()
     timeout -s KILL 60 "$program" >"$work/$tag.out" 2>"$work/$tag.err" &
     game=$!
     pids+=($game)
-}
-
-# The id of the window titled exactly "Fraygrove" in $wid, within 20 s.
-wait_window()
-{
-    wid=""
-    for _ in $(seq 400); do
-        wid="$(xdotool search --name '^Fraygrove$' 2>/dev/null | head -n 1)"
-        [ -n "$wid" ] && return 0
-        sleep 0.05
-    done
-    fail "no window titled Fraygrove appeared"
-}
-
-# Waits up to $2 seconds for process $1 to end; its status in $status.
-finish()
-{
-    local pid="$1" limit="$2"
-    for _ in $(seq $((limit * 20))); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$pid" 2>/dev/null && fail "the game is still running after ${limit}s"
-    wait "$pid"
-    status=$?
 }
 
 still_running()
@@ -125,16 +46,6 @@ geometry()
 geometry_is()
 {
     [ "$(geometry)" = "$1" ]
-}
-
-# Polls `$@` for up to 10 s (a loaded machine may be slow to show a change).
-eventually()
-{
-    for _ in $(seq 200); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
 }
 
 not() { ! "$@"; }

@@ -14,77 +14,10 @@ program="$2"
 screenshot="$3"
 artifacts="$4"
 
-work="$(mktemp -d /tmp/fraygrove-boot.XXXXXX)"
-pids=()
-cleanup()
-{
-    for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-export XDG_DATA_HOME="$work/xdg"
-export XDG_RUNTIME_DIR="$work/run"
-export SDL_AUDIODRIVER=dummy
-export SDL_VIDEODRIVER=x11
-# Message boxes are answered at once and written to stderr.
-export KRO_TEST=1
-mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$artifacts"
-chmod 700 "$XDG_RUNTIME_DIR"
-
-fail()
-{
-    echo "FAIL ($case_name): $*"
-    for f in "$work"/*.out "$work"/*.err; do
-        [ -s "$f" ] && { echo "--- $(basename "$f")"; tail -n 20 "$f"; }
-    done
-    exit 1
-}
-
-start_x()
-{
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-    [ -s "$work/display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(cat "$work/display")"
-    openbox >"$work/openbox.err" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-        sleep 0.05
-    done
-    fail "openbox did not start"
-}
-
-# Waits up to $2 seconds for process $1 to end; its status in $status.
-finish()
-{
-    local pid="$1" limit="$2"
-    for _ in $(seq $((limit * 20))); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$pid" 2>/dev/null && fail "the game is still running after ${limit}s"
-    wait "$pid"
-    status=$?
-}
-
-eventually()
-{
-    for _ in $(seq 200); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
-game_window()
-{
-    wid="$(xdotool search --name '^Fraygrove$' 2>/dev/null | head -n 1)"
-    [ -n "$wid" ]
-}
+# shellcheck source=../../e2e/e2e_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../e2e/e2e_common.sh"
+e2e_begin fraygrove-boot xdg
+mkdir -p "$artifacts"
 
 full_screen()
 {
@@ -95,10 +28,11 @@ full_screen()
 case "$case_name" in
 intro)
     start_x
+    start_wm
     timeout -s KILL 60 "$program" >"$work/game.out" 2>"$work/game.err" &
     game=$!
     pids+=($game)
-    eventually game_window || fail "no window titled Fraygrove appeared"
+    wait_window
     eventually full_screen || fail "the boot did not switch to full screen ($(xwininfo -id "$wid" | grep geometry))"
     # A few frames after the switch, so the picture shows the scene at the full-screen size.
     sleep 1
