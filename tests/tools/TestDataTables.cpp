@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "Engine/Language/KROLanguage.h"
 #include "tools/DatagenTestUtil.h"
 
 using namespace DatagenTest;
@@ -12,60 +13,17 @@ using Json = nlohmann::json;
 
 namespace
 {
-// Every key the game's texts are looked up by, per category (the editor offers these same lists).
-const std::map<std::string, std::vector<std::string>> kKeyTable = {
-    {"Button",
-     {"Play",        "Settings",     "Controls",   "Credits",  "Exit",     "Back",   "Pause",        "Resume",
-      "Continue",    "Restart",      "MainMenu",   "ToggleAI", "Language", "Sound",  "Screen",       "StoryMode",
-      "Multiplayer", "SinglePlayer", "Training",   "English",  "Spanish",  "Basque", "Polish",       "French",
-      "German",      "Japanese",     "ChangeSkin", "Yes",      "No",       "Easy",   "Intermediate", "Hard"}},
-    {"Text", {"IntroWarn",      "Player",         "Player1",     "Player2",       "Armor",        "Strenght",
-              "Range",          "Speed",          "Fight",       "ChooseFighter", "ChooseMap",    "PressSpace",
-              "PressA",         "PressAS",        "PressB",      "PressSpaceS",   "PressX",       "Jump",
-              "Move",           "MoveBackwards",  "MoveForward", "HardAttack",    "MediumAttack", "FastAttack",
-              "SpecialAttack1", "SpecialAttack2", "Block",       "FrenchNato",    "GermanNato",   "JapaneseNato",
-              "ColumbianNato",  "Resolution",     "CameraShake", "V-SYNC",        "GameVolume",   "MusicVolume",
-              "SFXVolume",      "Name",           "Nationality", "Age",           "Accept",       "Decline"}},
-    {"Dialogue", {"Exit"}},
-    {"Onomatopoeia", {"YokaiHit"}},
-    {"Credits",
-     {"L1",
-      "L2",
-      "L3",
-      "L4",
-      "L5",
-      "DevelopedBy",
-      "ArtTeam",
-      "ArtProducer",
-      "UIArtist",
-      "ConceptArtist",
-      "Animator",
-      "LeadAnimator",
-      "Rigger",
-      "BGArtist",
-      "CleanUpArtist",
-      "VFXArtist",
-      "GameDesigner",
-      "ProgTeam",
-      "ProgProducer",
-      "GameProg",
-      "EngineProg",
-      "Instructors",
-      "ArtInstructor",
-      "ProgInstructor",
-      "Music&Sound",
-      "MusicComposer",
-      "SoundTech",
-      "SpecialThanks",
-      "Softwares",
-      "L14",
-      "L15",
-      "L16",
-      "ProducedAt",
-      "President",
-      "Executives",
-      "BManagingDir"}},
-};
+// Every key the game's texts are looked up by, per category: the engine's own table, which the editor offers
+// too, so the committed data is checked against what the game will really ask for.
+const std::map<std::string, std::vector<std::string>>& KeyTable()
+{
+    static const std::map<std::string, std::vector<std::string>> table = [] {
+        KRO::Language language;
+        language.BuildKeyTable();
+        return language.mKeys;
+    }();
+    return table;
+}
 
 const char* kLanguages[] = {"lang_en", "lang_es", "lang_eu", "lang_pl", "lang_fr", "lang_ds"};
 
@@ -108,7 +66,7 @@ const Json* FindComponent(const Json& object, const std::string& type)
 TEST(LanguageTables, KeyTableHasItsFullSize)
 {
     size_t total = 0;
-    for (const auto& [category, keys] : kKeyTable)
+    for (const auto& [category, keys] : KeyTable())
         total += keys.size();
     EXPECT_EQ(total, 112u);
 }
@@ -120,8 +78,8 @@ TEST(LanguageTables, EachTableHoldsEveryKeyAsPrintableText)
         SCOPED_TRACE(stem);
         const Json table = Load(SourceData() / "Languages" / (std::string(stem) + ".json"));
         ASSERT_TRUE(table.is_object()) << "not a JSON object";
-        EXPECT_EQ(table.size(), kKeyTable.size());
-        for (const auto& [category, keys] : kKeyTable)
+        EXPECT_EQ(table.size(), KeyTable().size());
+        for (const auto& [category, keys] : KeyTable())
         {
             ASSERT_TRUE(table.contains(category) && table[category].is_object()) << category;
             const Json& texts = table[category];
