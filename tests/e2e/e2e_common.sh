@@ -48,9 +48,12 @@ start_x()
     export DISPLAY=":$(cat "$work/display")"
 }
 
-# Openbox with no key bindings of its own, so every key reaches the game.
+# Openbox with no key bindings of its own, so every key reaches the game; `start_wm desktop` keeps openbox's
+# usual configuration instead (its Alt+F4 closes the window, as on a desktop).
 start_wm()
 {
+    local config=(--config-file "$work/openbox.xml")
+    [ "${1:-}" = desktop ] && config=()
     cat >"$work/openbox.xml" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
@@ -59,7 +62,7 @@ start_wm()
   <mouse></mouse>
 </openbox_config>
 XML
-    openbox --config-file "$work/openbox.xml" >"$work/openbox.log" 2>&1 &
+    openbox "${config[@]}" >"$work/openbox.log" 2>&1 &
     pids+=($!)
     for _ in $(seq 400); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0

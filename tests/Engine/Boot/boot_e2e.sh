@@ -28,7 +28,7 @@ full_screen()
 case "$case_name" in
 intro)
     start_x
-    start_wm
+    start_wm desktop
     timeout -s KILL 60 "$program" >"$work/game.out" 2>"$work/game.err" &
     game=$!
     pids+=($game)
