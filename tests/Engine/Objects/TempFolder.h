@@ -2,6 +2,7 @@
 // A fresh folder per test, with XDG_DATA_HOME pointed into it so no test touches the real settings, and the
 // message boxes switched to recording so an assertion never waits for a click.
 #include "Engine/Platform/KROMessageBox.h"
+#include "Support/ScratchFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,15 +19,9 @@ class TempFolderTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kro_objects_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mRoot = pattern;
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-        {
-            mHadXdg = true;
-            mOldXdg = old;
-        }
-        setenv("XDG_DATA_HOME", (mRoot + "/data").c_str(), 1);
+        mRoot = MakeScratchFolder("kro_objects");
+        ASSERT_FALSE(mRoot.empty());
+        mXdg.Set(mRoot + "/data");
         KRO::SetMessageBoxRecording(true, KRO::BoxAnswer::Ignore);
         KRO::ClearRecordedMessageBoxes();
     }
@@ -35,12 +30,8 @@ class TempFolderTest : public ::testing::Test
     {
         KRO::ClearRecordedMessageBoxes();
         KRO::SetMessageBoxRecording(false);
-        if (mHadXdg)
-            setenv("XDG_DATA_HOME", mOldXdg.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-        std::error_code ignored;
-        std::filesystem::remove_all(mRoot, ignored);
+        mXdg.Restore();
+        RemoveScratchFolder(mRoot);
     }
 
     // Path of `relative` inside the test folder (forward slashes).
@@ -62,8 +53,7 @@ class TempFolderTest : public ::testing::Test
     static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
     std::string mRoot;
-    bool mHadXdg = false;
-    std::string mOldXdg;
+    XdgDataHomeOverride mXdg;
 };
 
 } // namespace KROTest

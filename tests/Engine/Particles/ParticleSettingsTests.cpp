@@ -5,6 +5,7 @@
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/KROEmitterProperties.h"
 #include "Engine/Platform/KROMessageBox.h"
+#include "Support/ScratchFolder.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -28,17 +29,15 @@ class ParticleFileTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kro_particles_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mRoot = pattern;
+        mRoot = KROTest::MakeScratchFolder("kro_particles");
+        ASSERT_FALSE(mRoot.empty());
         SetMessageBoxRecording(true, BoxAnswer::Ignore);
     }
     void TearDown() override
     {
         DeleteAllSingletons();
         SetMessageBoxRecording(false);
-        std::error_code ignored;
-        fs::remove_all(mRoot, ignored);
+        KROTest::RemoveScratchFolder(mRoot);
     }
     std::string Write(const std::string& name, const std::string& text) const
     {

@@ -9,6 +9,7 @@
 #include "Engine/Platform/KROMessageBox.h"
 #include "Engine/Scene/KROComponent.h"
 #include "Engine/Scene/KROGameObject.h"
+#include "Support/ScratchFolder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -30,17 +31,11 @@ class DataTreeTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kro_scene_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mRoot = pattern;
+        mRoot = MakeScratchFolder("kro_scene");
+        ASSERT_FALSE(mRoot.empty());
         mOldCwd = std::filesystem::current_path();
         std::filesystem::current_path(mRoot);
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-        {
-            mHadXdg = true;
-            mOldXdg = old;
-        }
-        setenv("XDG_DATA_HOME", (mRoot + "/userdata").c_str(), 1);
+        mXdg.Set(mRoot + "/userdata");
         KRO::SetMessageBoxRecording(true, KRO::BoxAnswer::Ignore);
         KRO::ClearRecordedMessageBoxes();
         KRO::DeleteAllSingletons();
@@ -52,13 +47,9 @@ class DataTreeTest : public ::testing::Test
         KRO::DeleteAllSingletons();
         KRO::ClearRecordedMessageBoxes();
         KRO::SetMessageBoxRecording(false);
-        if (mHadXdg)
-            setenv("XDG_DATA_HOME", mOldXdg.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
+        mXdg.Restore();
         std::filesystem::current_path(mOldCwd);
-        std::error_code ignored;
-        std::filesystem::remove_all(mRoot, ignored);
+        RemoveScratchFolder(mRoot);
     }
 
   public:
@@ -121,8 +112,7 @@ class DataTreeTest : public ::testing::Test
 
     std::string mRoot;
     std::filesystem::path mOldCwd;
-    bool mHadXdg = false;
-    std::string mOldXdg;
+    XdgDataHomeOverride mXdg;
 };
 
 // A component that writes its lifecycle calls, prefixed by its "Label", into the journal; its block is

@@ -11,6 +11,7 @@
 #include "Engine/Language/KROLanguage.h"
 #include "Engine/Platform/KROMessageBox.h"
 #include "Engine/Resources/KROResourceManager.h"
+#include "Support/ScratchFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,12 +42,9 @@ class TextComponentTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kro_textcomp_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mRoot = pattern;
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            mOldXdg = old;
-        setenv("XDG_DATA_HOME", mRoot.c_str(), 1); // the language switch saves the settings there
+        mRoot = KROTest::MakeScratchFolder("kro_textcomp");
+        ASSERT_FALSE(mRoot.empty());
+        mXdg.Set(mRoot); // the language switch saves the settings there
         SetMessageBoxRecording(true, BoxAnswer::Ignore);
         ClearRecordedMessageBoxes();
     }
@@ -54,12 +52,8 @@ class TextComponentTest : public ::testing::Test
     {
         DeleteAllSingletons();
         SetMessageBoxRecording(false);
-        if (mOldXdg.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", mOldXdg.c_str(), 1);
-        std::error_code ignored;
-        std::filesystem::remove_all(mRoot, ignored);
+        mXdg.Restore();
+        KROTest::RemoveScratchFolder(mRoot);
     }
     // The game's tables, starting in English (index 0).
     Language* StartLanguages()
@@ -77,7 +71,7 @@ class TextComponentTest : public ::testing::Test
     }
 
     std::string mRoot;
-    std::string mOldXdg;
+    KROTest::XdgDataHomeOverride mXdg;
     json mSettings;
 };
 

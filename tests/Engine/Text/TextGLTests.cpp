@@ -10,6 +10,7 @@
 #include "Engine/Graphics/KROFont.h"
 #include "Engine/Language/KROLanguage.h"
 #include "Engine/Resources/KROGfxImporters.h"
+#include "Support/ScratchFolder.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -33,9 +34,8 @@ class TextGLTest : public GfxTest
         GfxTest::SetUp();
         if (HasFatalFailure())
             return;
-        char pattern[] = "/tmp/kro_textgl_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mRoot = pattern;
+        mRoot = KROTest::MakeScratchFolder("kro_textgl");
+        ASSERT_FALSE(mRoot.empty());
         fs::create_directories(mRoot + "/Fonts");
         mFontPath = mRoot + "/Fonts/Cynax_V1.ttf";
         fs::copy_file(kSystemTestFont, mFontPath);
@@ -59,8 +59,7 @@ class TextGLTest : public GfxTest
     void TearDown() override
     {
         GfxTest::TearDown();
-        std::error_code ignored;
-        fs::remove_all(mRoot, ignored);
+        KROTest::RemoveScratchFolder(mRoot);
     }
 
     // A started text object at `position` (scale 1: one pixel of the baked font per world unit).
@@ -212,9 +211,8 @@ TEST_F(TextGLTest, AShapeModelPickedInTheEditorIsDrawnButNeverRewritten)
 
 TEST_F(TextGLTest, ALanguageSwitchRebuildsTheMesh)
 {
-    const char* oldXdg = std::getenv("XDG_DATA_HOME");
-    const std::string keep = oldXdg ? oldXdg : "";
-    setenv("XDG_DATA_HOME", mRoot.c_str(), 1);
+    KROTest::XdgDataHomeOverride xdg; // the language switch saves the settings there
+    xdg.Set(mRoot);
     json settings = {{"Language", 0}};
     Language* language = GetInstance<Language>();
     language->Initialize(settings);
@@ -240,9 +238,4 @@ TEST_F(TextGLTest, ALanguageSwitchRebuildsTheMesh)
     GetInstance<EventSystem>()->Trigger(event, nullptr);
     EXPECT_EQ(text->mText, "Jugar");
     EXPECT_EQ(text->GetOwnMesh()->mVertices.size(), 30u);
-
-    if (keep.empty())
-        unsetenv("XDG_DATA_HOME");
-    else
-        setenv("XDG_DATA_HOME", keep.c_str(), 1);
 }

@@ -3,6 +3,7 @@
 // TrueType font (the bake writes its atlas beside the font, so the system copy is never baked in place),
 // and message boxes recorded instead of shown.
 #include "Engine/Platform/KROMessageBox.h"
+#include "Support/ScratchFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -20,9 +21,8 @@ class FontFolderTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kro_text_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mRoot = pattern;
+        mRoot = KROTest::MakeScratchFolder("kro_text");
+        ASSERT_FALSE(mRoot.empty());
         ASSERT_TRUE(std::filesystem::exists(kSystemTestFont)) << "install fonts-dejavu-core";
         SetMessageBoxRecording(true, BoxAnswer::Ignore);
         ClearRecordedMessageBoxes();
@@ -31,8 +31,7 @@ class FontFolderTest : public ::testing::Test
     {
         ClearRecordedMessageBoxes();
         SetMessageBoxRecording(false);
-        std::error_code ignored;
-        std::filesystem::remove_all(mRoot, ignored);
+        KROTest::RemoveScratchFolder(mRoot);
     }
 
     // Copies the test font to `relative` inside the folder and returns the full path.
