@@ -8,6 +8,7 @@
 #include "Engine/Platform/KROGamepad.h"
 #include "Engine/Platform/KROMessageBox.h"
 #include "Engine/Platform/KROWindow.h"
+#include "Support/NoPads.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +47,7 @@ class CountingEngine : public MainEngine
     }
 };
 
-class NoPads : public PadSource
-{
-  public:
-    uint32_t GetState(uint32_t, XINPUT_STATE*) override { return ERROR_DEVICE_NOT_CONNECTED; }
-    uint32_t SetState(uint32_t, XINPUT_VIBRATION*) override { return ERROR_DEVICE_NOT_CONNECTED; }
-};
+using KROTest::NoPads;
 
 // Runs a shell command; its standard output without the final line end.
 std::string Shell(const std::string& command)

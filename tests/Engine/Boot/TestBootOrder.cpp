@@ -17,6 +17,7 @@
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
+#include "Support/NoPads.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -29,12 +30,7 @@ using namespace KRO;
 namespace
 {
 
-class NoPads : public PadSource
-{
-  public:
-    uint32_t GetState(uint32_t, XINPUT_STATE*) override { return ERROR_DEVICE_NOT_CONNECTED; }
-    uint32_t SetState(uint32_t, XINPUT_VIBRATION*) override { return ERROR_DEVICE_NOT_CONNECTED; }
-};
+using KROTest::NoPads;
 
 // What the steps of the boot found when they ran.
 struct BootLog

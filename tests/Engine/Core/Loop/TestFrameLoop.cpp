@@ -13,6 +13,7 @@
 #include "Engine/Platform/KROMessageBox.h"
 #include "Engine/Platform/KROWindow.h"
 #include "Engine/Scene/KROScene.h"
+#include "Support/NoPads.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -31,13 +32,7 @@ namespace
 
 std::vector<std::string> gLog;
 
-// No pads in these tests.
-class NoPads : public PadSource
-{
-  public:
-    uint32_t GetState(uint32_t, XINPUT_STATE*) override { return ERROR_DEVICE_NOT_CONNECTED; }
-    uint32_t SetState(uint32_t, XINPUT_VIBRATION*) override { return ERROR_DEVICE_NOT_CONNECTED; }
-};
+using KROTest::NoPads;
 
 // Each system step logs its name; a test hooks code into any step by name, and ends the run after N passes.
 class RecordingEngine : public MainEngine

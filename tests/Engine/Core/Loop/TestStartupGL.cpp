@@ -8,6 +8,7 @@
 #include "Engine/Platform/KROInput.h"
 #include "Engine/Platform/KROMessageBox.h"
 #include "Engine/Platform/KROWindow.h"
+#include "Support/NoPads.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -17,12 +18,7 @@ using namespace KRO;
 namespace
 {
 
-class NoPads : public PadSource
-{
-  public:
-    uint32_t GetState(uint32_t, XINPUT_STATE*) override { return ERROR_DEVICE_NOT_CONNECTED; }
-    uint32_t SetState(uint32_t, XINPUT_VIBRATION*) override { return ERROR_DEVICE_NOT_CONNECTED; }
-};
+using KROTest::NoPads;
 
 class StartupGLTest : public ::testing::Test
 {
