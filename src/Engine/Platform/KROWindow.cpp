@@ -223,7 +223,12 @@ void Window::WindowProc(const SDL_Event& event)
             return;
         if (code == kVkMenu)
             code = kAltKeyIndex;
-        GetInstance<Input>()->mKeys[code] = event.type == SDL_KEYDOWN ? 1 : 0;
+        Input* input = GetInstance<Input>();
+        input->mKeys[code] = event.type == SDL_KEYDOWN ? 1 : 0;
+        // Alt+F4 closes the window as it arrives, the way a desktop's default key handling does: a quick tap
+        // whose press and release land in one pump would never be seen by the frame loop's own key test.
+        if (event.type == SDL_KEYDOWN && code == kVkF4 && input->mKeys[kAltKeyIndex] != 0)
+            mbOpen = false;
         return;
     }
 

@@ -326,9 +326,11 @@ TEST_F(FrameLoopTest, AltF4EndsTheLoopAfterTheCurrentPassWhichStillRendersAndSwa
     std::vector<bool> openAtRender;
     mEngine->mHooks["render-cameras"] = [&](int) { openAtRender.push_back(GetInstance<Window>()->mbOpen); };
     mEngine->Run(new IGameState());
-    EXPECT_EQ(Pass(2), kRunningPass);
-    EXPECT_EQ(Pass(3), std::vector<std::string>{});
-    EXPECT_EQ(openAtRender, (std::vector<bool>{true, false}));
+    // The window procedure closes on the Alt+F4 press itself, so the pass it arrived in is the last one, and
+    // it still runs whole.
+    EXPECT_EQ(Pass(1), kRunningPass);
+    EXPECT_EQ(Pass(2), std::vector<std::string>{});
+    EXPECT_EQ(openAtRender, (std::vector<bool>{false}));
 }
 
 TEST_F(FrameLoopTest, AltOrF4AloneDoesNotEndTheLoop)

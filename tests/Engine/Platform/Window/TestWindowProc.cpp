@@ -204,6 +204,20 @@ TEST_F(WindowProcTest, CloseAndQuitEndTheLoop)
     EXPECT_FALSE(mWindow->mbOpen);
 }
 
+TEST_F(WindowProcTest, AQuickAltF4TapInOnePumpClosesTheWindow)
+{
+    Send(KeyMessage(SDLK_F4, true));
+    Send(KeyMessage(SDLK_F4, false));
+    EXPECT_TRUE(mWindow->mbOpen) << "F4 alone closes nothing";
+
+    // Press and release both arrive before the frame loop looks at the key table.
+    Send(KeyMessage(SDLK_LALT, true));
+    Send(KeyMessage(SDLK_F4, true));
+    Send(KeyMessage(SDLK_F4, false));
+    Send(KeyMessage(SDLK_LALT, false));
+    EXPECT_FALSE(mWindow->mbOpen);
+}
+
 TEST_F(WindowProcTest, FullScreenBookkeepingAndEvents)
 {
     WindowEventRecorder events;
