@@ -33,6 +33,20 @@ double Round2(double v)
     return r == 0 ? 0.0 : r; // no "-0.0" in the file
 }
 
+// A mesh attachment block from its arrays; the hull counts the outer vertices, which come first.
+Json MeshBlock(const Json& uvs, const Json& triangles, const Json& vertices, int hull, int width, int height)
+{
+    Json mesh;
+    mesh["type"] = "mesh";
+    mesh["uvs"] = uvs;
+    mesh["triangles"] = triangles;
+    mesh["vertices"] = vertices;
+    mesh["hull"] = hull;
+    mesh["width"] = width;
+    mesh["height"] = height;
+    return mesh;
+}
+
 struct Affine
 {
     double a = 1, b = 0, c = 0, d = 1, x = 0, y = 0;
@@ -226,15 +240,7 @@ Json TailMesh(const std::vector<Affine>& world)
         for (int i : {t0, t1, b1, t0, b1, b0})
             triangles.push_back(i);
     }
-    Json mesh;
-    mesh["type"] = "mesh";
-    mesh["uvs"] = uvs;
-    mesh["triangles"] = triangles;
-    mesh["vertices"] = vertices;
-    mesh["hull"] = 8;
-    mesh["width"] = 150;
-    mesh["height"] = 44;
-    return mesh;
+    return MeshBlock(uvs, triangles, vertices, 8, 150, 44);
 }
 
 // The banner: a 4 x 3 grid in the pole's space, hanging to the front (left) of the pole. The ten outer vertices
@@ -270,15 +276,7 @@ Json BannerMesh()
             for (int i : {a, b, c, a, c, d})
                 triangles.push_back(i);
         }
-    Json mesh;
-    mesh["type"] = "mesh";
-    mesh["uvs"] = uvs;
-    mesh["triangles"] = triangles;
-    mesh["vertices"] = vertices;
-    mesh["hull"] = 10;
-    mesh["width"] = 120;
-    mesh["height"] = 80;
-    return mesh;
+    return MeshBlock(uvs, triangles, vertices, 10, 120, 80);
 }
 
 Json Polygon(const char* type, const std::vector<std::pair<double, double>>& points)
