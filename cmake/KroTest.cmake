@@ -1,24 +1,12 @@
 include(GoogleTest)
 
-# kro_add_test(<name> SOURCES ... [LIBS ...] [GL] [NOMAIN])
+# kro_add_test(<name> SOURCES ... [LIBS ...] [GL] [NOMAIN] [OWNDISPLAY])
 #   GL: the test needs an X display and OpenGL; it is labelled "gl" and skipped by the sanitizer pass.
 #   NOMAIN: the test gives its own main().
 #   OWNDISPLAY: a GL test that needs the keyboard focus of a display to itself (the game pauses when its
 #   window loses focus, and every window a test beside it opens takes the focus); the whole binary runs as one
 #   test on an X server of its own.
-#   A build folder may set KRO_ONLY_TESTS to a list of test names; every other test is then left out, so a
-#   folder that follows a few areas is not stopped by another area's half-written test list.
-set(KRO_ONLY_TESTS "" CACHE STRING "When set, only these kro_add_test targets are defined")
 function(kro_add_test name)
-  if(KRO_ONLY_TESTS AND NOT name IN_LIST KRO_ONLY_TESTS)
-    # A placeholder keeps the target name valid for the rest of that test list; it is never built or run.
-    set(stub ${CMAKE_BINARY_DIR}/kro_left_out_test.cpp)
-    if(NOT EXISTS ${stub})
-      file(WRITE ${stub} "int main() { return 0; }\n")
-    endif()
-    add_executable(${name} EXCLUDE_FROM_ALL ${stub})
-    return()
-  endif()
   cmake_parse_arguments(T "GL;NOMAIN;OWNDISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${KRO_WARNINGS})
