@@ -2,7 +2,7 @@
 // What the GL benchmarks share: the window and graphics start-up, the resources every scene draws with, a
 // counter of the GL draw calls, and the two timed loops of a frame (the CPU's submission alone, and the wait
 // for the GPU plus the buffer swap). Needs a display (run under Xvfb with Mesa).
-#include "GLTestContext.h"
+#include "Support/GLTestContext.h"
 
 #include "Engine/Graphics/KROModel.h"
 #include "Engine/Graphics/KROShader.h"

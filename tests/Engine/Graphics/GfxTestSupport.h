@@ -1,7 +1,7 @@
 #pragma once
 // Shared set-up of the graphics pixel tests: the GL test context with a freshly initialised Graphics system
 // per test (message boxes recorded, never shown), and small scene builders.
-#include "GLTest.h"
+#include "Support/GLTest.h"
 
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/Components/KROCamera.h"

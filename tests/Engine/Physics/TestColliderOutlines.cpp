@@ -1,7 +1,7 @@
 // Collider outlines while the engine is paused, drawn for real through the debug-line batch in a GL context.
 #include "PhysicsTestWorld.h"
 
-#include "Engine/Graphics/GLTestContext.h"
+#include "Support/GLTestContext.h"
 #include "Engine/Graphics/KROGfxSystem.h"
 #include "Engine/Graphics/KROModel.h"
 #include "Engine/Graphics/KROShader.h"
