@@ -31,6 +31,7 @@
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Game/Fighters/KROFighter.h"
 
 #include <nlohmann/json.hpp>
 
@@ -73,7 +74,8 @@ void Editor::RegisterComponentTypes()
     factory->Register<RigidBody>();
     // CameraController
     factory->Register<ParticleEmitter>();
-    // Fighter, Yokai, Mafia, Moth, Cat
+    factory->Register<Fighter>();
+    // Yokai, Mafia, Moth, Cat
     factory->Register<AudioComp>();
     factory->Register<TextRenderable>();
     factory->Register<LangText>();
