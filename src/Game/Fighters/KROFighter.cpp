@@ -108,6 +108,8 @@ Fighter::Fighter()
     // The action machine comes with LogicComp; the vulnerability machine is the second.
     mMachines.emplace_back();
     mMachines[1].mActor = this;
+    // The hit rules read this text; a fresh fighter is hurt by hits.
+    mMachines[1].mName = "Vulnerable";
 }
 
 Fighter::~Fighter() = default;
