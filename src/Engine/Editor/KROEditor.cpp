@@ -31,6 +31,7 @@
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Game/Fighters/KROBullet.h"
 #include "Game/Fighters/KROFighter.h"
 
 #include <nlohmann/json.hpp>
@@ -79,7 +80,9 @@ void Editor::RegisterComponentTypes()
     factory->Register<AudioComp>();
     factory->Register<TextRenderable>();
     factory->Register<LangText>();
-    // InputComp, Bullet, InGameStatesManager, DialogueManager, CharacterSeletManager,
+    // InputComp
+    factory->Register<Bullet>();
+    // InGameStatesManager, DialogueManager, CharacterSeletManager,
     // SingleCharacterSeletManager, MapSeletManager, GameIntroManager, CreditsManager, Spawner, ButtonsManager,
     // Button, ExitButton, SceneButton, StateButton, CharacterButton, SkinButton, MapButton, GameModeButton,
     // CloseButton, WarningButton, LanguageButton, ResolutionButton, ToggleAIButton, CameraShakeButton,

@@ -236,6 +236,8 @@ class Fighter : public LogicComp, public spine::AnimationStateListenerObject
     void UnsubscribeFightEvents();
 
   private:
+    // The fighters whose mOpponent is this one, unlinked when this one goes.
+    std::vector<Fighter*> mLinkedBy;
     bool mbSubscribed = false;
     IBase* mInputKey = nullptr;
     IBase* mAIKey = nullptr;

@@ -85,7 +85,9 @@ TEST_F(FightTest, CommandRulesTable)
         GetInstance<Input>()->mbLocked = false;
         EXPECT_EQ(Pending(mP1), c.mRequested);
         if (std::string(c.mRequested) == "JumpPrep")
+        {
             EXPECT_EQ(mP1->mJumpDirection, c.mJumpDirection);
+        }
         mP1->mActionMachine->mNext = mP1->mActionMachine->mCurrent; // drop the request
         mP1->mbGrounded = true;
         Enter(mP1, "Idle");
