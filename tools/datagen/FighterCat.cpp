@@ -374,9 +374,4 @@ Rig CatRig()
     return rig;
 }
 
-void MakeCatFighter(Context& context)
-{
-    WriteRig(context, CatRig());
-}
-
 } // namespace KRO::DataGen

@@ -34,6 +34,7 @@ bool GenerateAll(const fs::path& root, const fs::path& fontDir)
     CopyFonts(context);
     MakeTestSkeleton(context);
     MakeCatFighter(context);
+    MakeFighters(context);
     MakeFightEffects(context);
     MakeFighterSounds(context);
     fs::remove_all(work, ec);

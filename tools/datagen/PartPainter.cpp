@@ -84,6 +84,11 @@ void PartPainter::Glitch(const Color& color, unsigned seed, float density)
     mOps.push_back([color, seed, density](Canvas& c, float, float) { DataGen::Glitch(c, color, seed, density); });
 }
 
+void PartPainter::InvertBands(unsigned seed, float density)
+{
+    mOps.push_back([seed, density](Canvas& c, float, float) { DataGen::InvertBands(c, seed, density); });
+}
+
 Canvas PartPainter::Picture(double& cx, double& cy) const
 {
     const float x0 = std::floor(mX0), y0 = std::floor(mY0);

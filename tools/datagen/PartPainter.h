@@ -36,6 +36,7 @@ class PartPainter
     void Line(double ax, double ay, double bx, double by, double width, const Color& color);
     // Scan lines and shifted blocks over everything painted so far (the corrupted skins).
     void Glitch(const Color& color, unsigned seed, float density = 0.35f);
+    void InvertBands(unsigned seed, float density = 0.3f);
 
     // The picture and its world centre.
     Canvas Picture(double& cx, double& cy) const;

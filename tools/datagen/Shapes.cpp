@@ -186,4 +186,23 @@ void Glitch(Canvas& canvas, const Color& glitch, unsigned seed, float density)
     }
 }
 
+void InvertBands(Canvas& canvas, unsigned seed, float density)
+{
+    Rng rng(seed);
+    const int w = canvas.Width(), h = canvas.Height();
+    for (int y = 0; y < h; y += 6 + rng.Below(10))
+    {
+        if (rng.Uniform() > density * 1.5f)
+            continue;
+        const int rows = 2 + rng.Below(5);
+        for (int yy = y; yy < std::min(h, y + rows); ++yy)
+            for (int x = 0; x < w; ++x)
+            {
+                const Color c = canvas.Pixel(x, yy);
+                if (c.a > 0.01f)
+                    canvas.SetPixel(x, yy, {1.0f - c.r, 1.0f - c.g, 1.0f - c.b, c.a});
+            }
+    }
+}
+
 } // namespace KRO::DataGen

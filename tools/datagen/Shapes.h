@@ -48,5 +48,7 @@ void Fill(Canvas& canvas, const Shape& shape, const Paint& paint, float opacity 
 // The "corrupted" overlay: horizontal scan-line bands and shifted pixel blocks in `glitch`, clipped to what is
 // already painted. Deterministic for a seed.
 void Glitch(Canvas& canvas, const Color& glitch, unsigned seed, float density = 0.35f);
+// Bands of inverted colour across what is painted (a broken signal).
+void InvertBands(Canvas& canvas, unsigned seed, float density = 0.3f);
 
 } // namespace KRO::DataGen
