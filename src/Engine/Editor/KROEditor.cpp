@@ -32,6 +32,7 @@
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
 #include "Game/Fighters/KROBullet.h"
+#include "Game/Fighters/KROCat.h"
 #include "Game/Fighters/KROFighter.h"
 
 #include <nlohmann/json.hpp>
@@ -76,7 +77,8 @@ void Editor::RegisterComponentTypes()
     // CameraController
     factory->Register<ParticleEmitter>();
     factory->Register<Fighter>();
-    // Yokai, Mafia, Moth, Cat
+    // Yokai, Mafia, Moth
+    factory->Register<Cat>();
     factory->Register<AudioComp>();
     factory->Register<TextRenderable>();
     factory->Register<LangText>();
