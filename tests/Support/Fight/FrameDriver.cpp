@@ -13,6 +13,8 @@
 #include "Engine/Platform/KROInput.h"
 #include "Engine/Platform/KROMessageBox.h"
 #include "Engine/Platform/KROWindow.h"
+#include "Engine/Resources/KROArchetypeImporter.h"
+#include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
@@ -57,6 +59,8 @@ FrameDriver::FrameDriver(uint32_t seed)
     frc->mTimeScale = 1.0f;
     frc->mDt = mDt;
     TestFighterSkeleton().Register(kTestSkeletonName);
+    // Archetypes are read from their files (data/Archetypes is text, committed); nothing else is imported.
+    GetInstance<ResourceManager>()->AddImporter(".arch", new ArchetypeImporter);
 }
 
 FrameDriver::~FrameDriver()
@@ -134,7 +138,7 @@ bool LoadFightScene(const std::string& sceneJson)
 namespace
 {
 
-std::string FighterObject(const std::string& name, const std::string& type, float x)
+std::string FighterObject(const std::string& name, const std::string& type, float x, const std::string& skeleton)
 {
     json object;
     object["name"] = name;
@@ -151,7 +155,7 @@ std::string FighterObject(const std::string& name, const std::string& type, floa
          {"Position", {0.0, 500.0, 0.0}},
          {"Scale", {1000.0, 1000.0}},
          {"Rotation", 0.0}},
-        {{"_type", "SkeletonAnimComp"}, {"spineData", kTestSkeletonName}},
+        {{"_type", "SkeletonAnimComp"}, {"spineData", skeleton}},
         {{"_type", type}},
     });
     return object.dump();
@@ -160,7 +164,7 @@ std::string FighterObject(const std::string& name, const std::string& type, floa
 } // namespace
 
 std::string TwoFighterScene(const std::string& fighterType, float cameraX, bool withFloor, bool withCamera,
-                            const std::string& extra)
+                            const std::string& extra, const std::string& skeleton)
 {
     std::string children;
     auto add = [&children](const std::string& block) {
@@ -178,8 +182,8 @@ std::string TwoFighterScene(const std::string& fighterType, float cameraX, bool 
             {"_type": "RigidBody", "InvMass": 1.0, "Drag": 1.0, "Gravity": [0.0, 0.0, 0.0]},
             {"_type": "Collider", "ColliderType": 2, "Static": true, "Ghost": false, "Render": false,
              "Position": [0.0, 0.0, 0.0], "Scale": [1.0, 1.0], "Rotation": 0.0}]})");
-    add(FighterObject("Player1", fighterType, -600.0f));
-    add(FighterObject("Player2", fighterType, 500.0f));
+    add(FighterObject("Player1", fighterType, -600.0f, skeleton));
+    add(FighterObject("Player2", fighterType, 500.0f, skeleton));
     if (!extra.empty())
         add(extra);
     return R"({"name": "FightTest", "spaces": [{"name": "Main", "tag": "", "components": null, "children": [)" +
