@@ -13,7 +13,9 @@
 #include "Engine/Platform/KROInput.h"
 #include "Engine/Platform/KROMessageBox.h"
 #include "Engine/Platform/KROWindow.h"
+#include "Engine/Resources/KROArchetype.h"
 #include "Engine/Resources/KROArchetypeImporter.h"
+#include "Engine/Resources/KROResource.h"
 #include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROScene.h"
@@ -31,6 +33,32 @@ namespace KROTest::Fight
 
 using namespace KRO;
 
+namespace
+{
+
+// Archetypes as the game reads them, less the skeleton renderers: those build GL buffers, and the fight tests
+// without a display keep everything else of an archetype.
+class HeadlessArchetypeImporter : public ArchetypeImporter
+{
+  public:
+    IResource* Import(const char* path) override
+    {
+        IResource* resource = ArchetypeImporter::Import(path);
+        auto* wrapper = dynamic_cast<TResource<Archetype>*>(resource);
+        Archetype* archetype = wrapper ? wrapper->GetRawResource() : nullptr;
+        if (archetype && archetype->mDocument.contains("components") && archetype->mDocument["components"].is_array())
+        {
+            json& components = archetype->mDocument["components"];
+            for (size_t i = components.size(); i-- > 0;)
+                if (components[i].is_object() && components[i].value("_type", "") == "SkeletonRenderable")
+                    components.erase(i);
+        }
+        return resource;
+    }
+};
+
+} // namespace
+
 uint32_t ScriptedPads::GetState(uint32_t user, XINPUT_STATE* state)
 {
     if (user >= 4 || !mbConnected[user])
@@ -40,7 +68,7 @@ uint32_t ScriptedPads::GetState(uint32_t user, XINPUT_STATE* state)
     return ERROR_SUCCESS;
 }
 
-FrameDriver::FrameDriver(uint32_t seed)
+FrameDriver::FrameDriver(uint32_t seed, bool withDrawing) : mbWithDrawing(withDrawing)
 {
     SetMessageBoxRecording(true);
     FakeClock::Install();
@@ -60,7 +88,8 @@ FrameDriver::FrameDriver(uint32_t seed)
     frc->mDt = mDt;
     TestFighterSkeleton().Register(kTestSkeletonName);
     // Archetypes are read from their files (data/Archetypes is text, committed); nothing else is imported.
-    GetInstance<ResourceManager>()->AddImporter(".arch", new ArchetypeImporter);
+    GetInstance<ResourceManager>()->AddImporter(".arch", mbWithDrawing ? new ArchetypeImporter
+                                                                       : new HeadlessArchetypeImporter);
 }
 
 FrameDriver::~FrameDriver()

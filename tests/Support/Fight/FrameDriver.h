@@ -7,7 +7,8 @@
 //
 // Construction sets up a fight world: the fake clock, the seeded random-number service, the component types
 // of the game (and TestFighter), the logic, physics and collision systems, a 1920 x 1080 window size, message
-// boxes recorded instead of shown, the pad source, the archetype importer (archetypes come from data/Archetypes).
+// boxes recorded instead of shown, the pad source, the archetype importer (archetypes come from data/Archetypes;
+// without `withDrawing` their skeleton renderers, which need a GL context, are left out).
 // Destruction clears the scene and every singleton.
 #include "Engine/Platform/KROGamepad.h"
 
@@ -38,7 +39,7 @@ class ScriptedPads : public KRO::PadSource
 class FrameDriver
 {
   public:
-    explicit FrameDriver(uint32_t seed = 12345u);
+    explicit FrameDriver(uint32_t seed = 12345u, bool withDrawing = false);
     ~FrameDriver();
     FrameDriver(const FrameDriver&) = delete;
     FrameDriver& operator=(const FrameDriver&) = delete;
@@ -56,6 +57,7 @@ class FrameDriver
     // The FRC time scale from now on (the fighters put it back to 1 at some events, as in the game).
     void SetTimeScale(float scale);
 
+    const bool mbWithDrawing;
     double mDt = 1.0 / 60.0;
     int mFrame = 0;
     ScriptedPads mPads;
