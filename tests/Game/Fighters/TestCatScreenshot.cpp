@@ -1,8 +1,8 @@
 // On screen: two Cats from the game's data stand on a floor; Player 1's kick chains into its horizontal
 // attack, which lands with the kick's box at its "hit" frame. The frame is saved with the attack box (debug
 // mode) and both body boxes drawn, and the pixels show the attack box over the defender's body box.
-#include "Engine/Graphics/GfxTestSupport.h"
 #include "Engine/Animation/Comps/SkeletonGLSupport.h"
+#include "Engine/Graphics/GfxTestSupport.h"
 
 #include "Engine/Animation/spine/spine.h"
 #include "Engine/Graphics/Components/KROSkeletonRenderable.h"
@@ -75,7 +75,8 @@ class CatScreenshotTest : public GfxTest
     }
     static std::string Scene()
     {
-        nlohmann::json scene = nlohmann::json::parse(TwoFighterScene("Cat", kViewX, true, true, "", "cat skeleton.spinedata"));
+        nlohmann::json scene =
+            nlohmann::json::parse(TwoFighterScene("Cat", kViewX, true, true, "", "cat skeleton.spinedata"));
         nlohmann::json& children = scene["spaces"][0]["children"];
         children[0]["components"].push_back({{"_type", "Camera"},
                                              {"ViewRectangle", {kViewWidth, kViewHeight}},
@@ -131,14 +132,16 @@ TEST_F(CatScreenshotTest, TheHorizontalAttackLandsWithItsBoxOverTheDefendersBody
     GetInstance<EventSystem>()->Subscribe(attacker, &watch, &HitWatch::OnHit);
     InputCompEvent kick(true, "Kick");
     attacker->OnInputCompEvent(&kick);
-    ASSERT_TRUE(mDriver->StepUntil([&] { return attacker->mbComboWindow && attacker->CurrentStateName() == "Kick"; }, 60));
+    ASSERT_TRUE(
+        mDriver->StepUntil([&] { return attacker->mbComboWindow && attacker->CurrentStateName() == "Kick"; }, 60));
     InputCompEvent horizontal(true, "Horizontal");
     attacker->OnInputCompEvent(&horizontal);
     ASSERT_EQ(attacker->mQueuedAttack, ActionId::kHorizontal);
     // The health before the frame of the horizontal's "hit" (the kick and the invisible bullet came before).
     float before = defender->mHealth;
     ASSERT_TRUE(mDriver->StepUntil(
-        [&] {
+        [&]
+        {
             if (!watch.mHorizontalLanded)
                 before = defender->mHealth;
             return watch.mHorizontalLanded;
@@ -161,10 +164,14 @@ TEST_F(CatScreenshotTest, TheHorizontalAttackLandsWithItsBoxOverTheDefendersBody
     // The boxes alone: where they overlap the attack box's quad shows, beside it the background.
     const Transform attack = attacker->AttackBoxWorld();
     const Transform body = defender->BodyBoxWorld();
-    const float left = std::max(attack.position.x - std::fabs(attack.scale.x) / 2, body.position.x - std::fabs(body.scale.x) / 2);
-    const float right = std::min(attack.position.x + std::fabs(attack.scale.x) / 2, body.position.x + std::fabs(body.scale.x) / 2);
-    const float bottom = std::max(attack.position.y - std::fabs(attack.scale.y) / 2, body.position.y - std::fabs(body.scale.y) / 2);
-    const float top = std::min(attack.position.y + std::fabs(attack.scale.y) / 2, body.position.y + std::fabs(body.scale.y) / 2);
+    const float left =
+        std::max(attack.position.x - std::fabs(attack.scale.x) / 2, body.position.x - std::fabs(body.scale.x) / 2);
+    const float right =
+        std::min(attack.position.x + std::fabs(attack.scale.x) / 2, body.position.x + std::fabs(body.scale.x) / 2);
+    const float bottom =
+        std::max(attack.position.y - std::fabs(attack.scale.y) / 2, body.position.y - std::fabs(body.scale.y) / 2);
+    const float top =
+        std::min(attack.position.y + std::fabs(attack.scale.y) / 2, body.position.y + std::fabs(body.scale.y) / 2);
     ASSERT_LT(left, right);
     ASSERT_LT(bottom, top);
     attacker->mSkeletonRenderable->SetEnabled(false);
