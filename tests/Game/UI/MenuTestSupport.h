@@ -26,8 +26,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace KROTest
 {
@@ -100,9 +100,9 @@ class MenuTest : public ::testing::Test
 
         mEngine = new MenuEngine();
         KRO::SingletonRegistry()[KRO::MainEngine::GetStaticType()] = mEngine;
-        mEngine->mSettings = {{"Language", 0},    {"Camera Shake", true}, {"Vsync", false},
-                              {"Player1", 0},     {"Player2", 0},         {"Player1Skin", 0},
-                              {"Player2Skin", 0}, {"Map", 0},             {"GameMode", 1}};
+        mEngine->mSettings = {{"Language", 0}, {"Camera Shake", true}, {"Vsync", false},   {"Player1", 0},
+                              {"Player2", 0},  {"Player1Skin", 0},     {"Player2Skin", 0}, {"Map", 0},
+                              {"GameMode", 1}};
         ASSERT_TRUE(mEngine->Initialize());
         mState = new KRO::Editor();
         mState->Load();

@@ -18,8 +18,8 @@ class NavigationTest : public KROTest::MenuTest
 {
 };
 
-const char* const kMenuScenes[] = {"MainMenu",   "GameModeMenu",     "SettignsMenu",   "Language",
-                                   "SoundMenu",  "ScreenResolution", "ControllerMenu", "ControlsMenu"};
+const char* const kMenuScenes[] = {"MainMenu",  "GameModeMenu",     "SettignsMenu",   "Language",
+                                   "SoundMenu", "ScreenResolution", "ControllerMenu", "ControlsMenu"};
 
 TEST_F(NavigationTest, EveryMenuSceneLoadsWithItsCameraCursorAndTexts)
 {
@@ -61,12 +61,9 @@ TEST_F(NavigationTest, KeysMoveTheCursorOneStepPerUpdateUpBeforeDown)
         std::vector<uint8_t> keys;
         const char* after;
     } steps[] = {
-        {{'S'}, "SettingsButton"},
-        {{'S'}, "ControlsButton"},
-        {{'W', 'S'}, "SettingsButton"}, // both at once: up wins
-        {{'W'}, "PlayButton"},
-        {{'W'}, "ExitButton"}, // the column wraps
-        {{'A'}, "ExitButton"}, // no neighbour to the left: the same button again
+        {{'S'}, "SettingsButton"}, {{'S'}, "ControlsButton"}, {{'W', 'S'}, "SettingsButton"}, // both at once: up wins
+        {{'W'}, "PlayButton"},     {{'W'}, "ExitButton"},                                     // the column wraps
+        {{'A'}, "ExitButton"},     // no neighbour to the left: the same button again
         {{kVkDown}, "ExitButton"}, // player 2's keys never move the single cursor
     };
     for (const auto& step : steps)
@@ -182,9 +179,14 @@ TEST_F(NavigationTest, EscapeGoesBackOnReleaseAlongTheBackTable)
         const char* scene;
         const char* back;
     } cases[] = {
-        {"MainMenu", ""},           {"GameModeMenu", "MainMenu"},     {"SettignsMenu", "MainMenu"},
-        {"ControllerMenu", "MainMenu"}, {"ControlsMenu", "ControllerMenu"}, {"Language", "SettignsMenu"},
-        {"SoundMenu", "SettignsMenu"},  {"ScreenResolution", "SettignsMenu"},
+        {"MainMenu", ""},
+        {"GameModeMenu", "MainMenu"},
+        {"SettignsMenu", "MainMenu"},
+        {"ControllerMenu", "MainMenu"},
+        {"ControlsMenu", "ControllerMenu"},
+        {"Language", "SettignsMenu"},
+        {"SoundMenu", "SettignsMenu"},
+        {"ScreenResolution", "SettignsMenu"},
     };
     for (const auto& c : cases)
     {
@@ -210,10 +212,14 @@ TEST_F(NavigationTest, TheBackTableOfTheSelectionScreensFollowsTheGameMode)
         int mode;
         const char* back;
     } cases[] = {
-        {"MenuMapS", 0, "MenuCharacterMulti"},   {"MenuMapS", 1, "MenuCharacterSingle"},
-        {"MenuMapS", 2, "MenuCharacterSingle"},  {"MenuMapS", 3, "MenuCharacterSingle"},
-        {"MenuMapS", 7, ""},                     {"MenuCharacterSingle", 0, "GameModeMenu"},
-        {"MenuCharacterMulti", 3, "GameModeMenu"}, {"FixedLobby", 0, ""},
+        {"MenuMapS", 0, "MenuCharacterMulti"},
+        {"MenuMapS", 1, "MenuCharacterSingle"},
+        {"MenuMapS", 2, "MenuCharacterSingle"},
+        {"MenuMapS", 3, "MenuCharacterSingle"},
+        {"MenuMapS", 7, ""},
+        {"MenuCharacterSingle", 0, "GameModeMenu"},
+        {"MenuCharacterMulti", 3, "GameModeMenu"},
+        {"FixedLobby", 0, ""},
         {"BGCat", 3, ""},
     };
     for (const auto& c : cases)
@@ -345,7 +351,8 @@ TEST_F(NavigationTest, ANeighbourAddedAfterTheStartIsFoundByTheNextUpdate)
     EXPECT_EQ(first->mOwner->mTag, "Button") << "the stored tag is replaced";
     EXPECT_EQ(first->mNeighbours[Button::kBottom], nullptr);
     auto* later = new GameObject();
-    later->FromJson(json::parse(R"({"name": "Later", "components": [{"_type": "TransformComp"}, {"_type": "SceneButton"}]})"));
+    later->FromJson(
+        json::parse(R"({"name": "Later", "components": [{"_type": "TransformComp"}, {"_type": "SceneButton"}]})"));
     GetInstance<Scene>()->mCurrentSpace->AddChild(later);
     later->Initialize();
     later->LateInitialize();
