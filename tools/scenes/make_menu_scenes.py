@@ -180,13 +180,13 @@ def settings_menu():
 
 def language_menu():
     p = Page("Language")
-    panel(p, -20, 760, 1000)
+    panel(p, -5, 760, 990)
     title(p, "Button", "Language", 405)
     for i, text in enumerate(["English", "Spanish", "Basque", "Polish", "French", "German"]):
         p.button(text + "Button", "LanguageButton", {"buttonLang": i}, 0, 290 - i * 112, text)
     p.button("BackButton", "SceneButton", {"SceneName": "SettignsMenu"}, 0, -410, "Back")
     p.column()
-    hint(p, -512)
+    hint(p, -523)
     return p
 
 
@@ -245,7 +245,6 @@ def controller_menu():
                        ("BackButton", "MainMenu", "Back", 310, -330)])
     p.link("FightControlsButton", "right", "BackButton")
     p.link("BackButton", "left", "FightControlsButton")
-    hint(p, -505)
     return p
 
 
@@ -260,6 +259,7 @@ def warning_box():
     """The exit question over the main menu: "No" first, so the cursor opens on the safe answer."""
     children = [
         picture("WarningDimmer", "White.png", 0, 0, 0, 1920, 1080, NAVY, 0.72),
+        picture("WarningBacking", "White.png", 0, 0, 0.05, 872, 392, NAVY),
         picture("WarningPanel", "WarningPanel.png", 0, 0, 0.1, 900, 420),
         label("WarningQuestion", "Text", "ExitQuestion", 0, 80, 0.3, 0.5, CREAM),
     ]

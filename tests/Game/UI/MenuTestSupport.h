@@ -32,6 +32,11 @@
 namespace KROTest
 {
 
+struct Rgb
+{
+    int r, g, b;
+};
+
 // Two pads whose records the test writes; a slot marked absent answers "not connected".
 class TestPads : public KRO::PadSource
 {
