@@ -112,9 +112,8 @@ class MenuTest : public ::testing::Test
         mState = new KRO::Editor();
         mState->Load();
         ASSERT_FALSE(mState->mbBootFailed);
-        // Windowed at the full picture size, so the resolution buttons work and pixels map one to one.
-        KRO::GetInstance<KRO::Window>()->SetFullscreen(false);
-        KRO::GetInstance<KRO::Scene>()->mbFullscreen = false;
+        // Full screen over the 1920 x 1080 display, as the boot leaves it: window pixels map one to one onto
+        // the menus' world.
         KRO::GetInstance<KRO::Scene>()->LateInitializeSpaces();
         Frame();
     }

@@ -502,6 +502,8 @@ TEST_F(ActionTest, ResolutionButtonsResizeTheFramedWindowOnly)
 {
     LoadMenu("ScreenResolution");
     Window* window = GetInstance<Window>();
+    window->SetFullscreen(false);
+    Frame();
     WindowLog log;
     GetInstance<EventSystem>()->Subscribe(nullptr, &log, &WindowLog::OnWindow);
     Tap('S'); // 1600 x 900
@@ -525,6 +527,7 @@ TEST_F(ActionTest, ResolutionButtonsResizeTheFramedWindowOnly)
     EXPECT_TRUE(log.mEvents.empty());
     button->mHeight = 720;
     window->SetFullscreen(true);
+    Frame();
     log.mEvents.clear();
     button->Action();
     EXPECT_TRUE(log.mEvents.empty());

@@ -109,7 +109,8 @@ TEST_F(NavigationTest, AHeldStickRepeatsOnTheSharedTimerAndTheDpadMovesAtOnce)
 {
     LoadMenu("MainMenu");
     ButtonsManager* menu = Manager();
-    PadStick(0, 0, -32767); // pushed fully down
+    menu->mStickTimer = 0.0f; // from a fresh timer, whatever the loading frames took
+    PadStick(0, 0, -32767);   // pushed fully down
     // Frame time 0.15 s per update: the timer passes 0.2 s at the second update after each move.
     const struct
     {
@@ -284,6 +285,7 @@ TEST_F(NavigationTest, AMouseClickActsOncePerPressAndMovesNoCursor)
 TEST_F(NavigationTest, TheMouseIsMappedThroughTheMenuCameraInASmallerWindow)
 {
     LoadMenu("MainMenu");
+    GetInstance<Window>()->SetFullscreen(false);
     GetInstance<Window>()->SetSize(1280, 720);
     Frames(2);
     ASSERT_EQ(GetInstance<Window>()->mWidth, 1280);
