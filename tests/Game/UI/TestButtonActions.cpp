@@ -206,6 +206,11 @@ TEST_F(ActionTest, MapButtonsStoreTheStageAndRouteByTheGameMode)
         EXPECT_EQ(RequestedScene(), c.scene) << "mode " << c.mode;
         EXPECT_EQ(SavedSettings()["Map"], 2);
     }
+    // A hand-edited settings file with a mode of the wrong type reads as the start default (1).
+    Settings()["GameMode"] = "two";
+    ClearRequest();
+    cat->Action();
+    EXPECT_EQ(RequestedScene(), ScenePath("FixedLobby"));
 }
 
 // The selection screens' objects: two characters and the skin arrow, with "LeftLines" for the two-cursor modes.
