@@ -253,6 +253,30 @@ TEST_F(ActionTest, TwoPlayersLockOnTheirPickUntilTheyCancel)
     EXPECT_TRUE(ButtonNamed("FrameCh1")->mbChosenByP2);
 }
 
+TEST_F(ActionTest, BothPlayersShareTheOneStickTimer)
+{
+    Settings()["GameMode"] = 0;
+    LoadSceneText("Selection", kSelection);
+    ButtonsManager* menu = Manager();
+    menu->mStickTimer = 0.0f;
+    PadStick(0, 32767, 0); // player 1 holds his stick to the right
+    // 0.15 s per update: alone, player 1's stick would move at the second update. Player 2's key move in the
+    // first one restarts the shared timer, so it moves at the third.
+    KeyDown(kVkDown);
+    PinFrameTime(0.15);
+    Frame();
+    KeyUp(kVkDown);
+    EXPECT_EQ(menu->mCursor2->mOwner->mName, "LeftArrow");
+    EXPECT_EQ(menu->mCursor1->mOwner->mName, "FrameCh1");
+    PinFrameTime(0.15);
+    Frame();
+    EXPECT_EQ(menu->mCursor1->mOwner->mName, "FrameCh1");
+    PinFrameTime(0.15);
+    Frame();
+    EXPECT_EQ(menu->mCursor1->mOwner->mName, "FrameCh2");
+    PadStick(0, 0, 0);
+}
+
 TEST_F(ActionTest, CursorColoursOfTheCharacterButtons)
 {
     Settings()["GameMode"] = 0;
