@@ -288,7 +288,9 @@ Rig CatRig()
     // Kick: a hopping front kick at hip height.
     {
         Pose strike = m.KickStrike();
-        Moves::Add(strike, "hip", 0, 0, 90);
+        Moves::Add(strike, "hip", 0, -170, 90);
+        Moves::Add(strike, "legF1", 0, 0, 0, 1.15, 1);
+        Moves::Add(strike, "legF2", 0, 0, 0, 1.15, 1);
         Moves::Add(strike, "legB1", -30);
         Moves::Add(strike, "legB2", 60);
         a.push_back(m.Attack("Atk_fast", 0.42, 0.1, 0.16, 0.26, m.KickWind(), strike, m.KickFollow()));

@@ -13,10 +13,10 @@ namespace KRO::DataGen
 namespace
 {
 
-const Tone kSuit = MakeTone("#4a4a55", "#3a4048");
-const Tone kSuitDark = MakeTone("#2a2a33", "#1e262c");
-const Tone kCoat = MakeTone("#3a3942", "#2f3a40");
-const Tone kCoatDark = MakeTone("#201f27", "#172026");
+const Tone kSuit = MakeTone("#767684", "#5c6870");
+const Tone kSuitDark = MakeTone("#4b4b58", "#38454c");
+const Tone kCoat = MakeTone("#66636f", "#4f5d63");
+const Tone kCoatDark = MakeTone("#403e4a", "#2c393f");
 const Tone kBrass = MakeTone("#d4a640", "#5fe0d0");
 const Tone kBrassDark = MakeTone("#8f6a1f", "#2a9a90");
 const Tone kSkin = MakeTone("#e0b48c", "#c9b8a6");
@@ -57,7 +57,7 @@ Rig MafiaRig()
     rig.pageStem = "mafia_skeleton";
     const Body body = MafiaBody();
     const Joints j = AddHumanoid(rig, body);
-    const Look look{Palette::Ink(), 5.0f, 0.25f, 0.25f};
+    const Look look{Palette::Ink(), 5.0f, 0.35f, 0.22f};
 
     rig.bones.push_back({"coat1", "hip", j.hip.x + 60, j.hip.y + 40, -90, 180});
     rig.bones.push_back({"coat2", "coat1", j.hip.x + 60, j.hip.y - 140, -90, 180});
@@ -299,10 +299,10 @@ Rig MafiaRig()
         Moves::Add(low, "torso", 30);
         m.Crouch(low, 140);
         Pose upper;
-        Moves::Add(upper, "armF1", -140, 0, 0, 1.25, 1);
-        Moves::Add(upper, "armF2", 40);
-        Moves::Add(upper, "torso", -6);
-        Moves::Add(upper, "hip", 0, -160, 50);
+        Moves::Add(upper, "armF1", -75, 0, 0, 1.3, 1);
+        Moves::Add(upper, "armF2", 20);
+        Moves::Add(upper, "torso", 4);
+        Moves::Add(upper, "hip", 0, -280, 50);
         Moves::Add(upper, "head", -14);
         m.Crouch(upper, -20);
         Pose follow = upper;

@@ -60,7 +60,7 @@ Rig YokaiRig()
     // The skirt hangs from the hips on two bones; the flame floats behind the back shoulder.
     rig.bones.push_back({"cloth1", "hip", j.hip.x, j.hip.y + 20, -90, 170});
     rig.bones.push_back({"cloth2", "cloth1", j.hip.x, j.hip.y - 150, -90, 170});
-    const Point flameAt{j.shoulderB.x + 120, j.shoulderB.y + 80};
+    const Point flameAt{j.shoulderB.x + 190, j.shoulderB.y + 170};
     // The flame hangs from the root, not the body: it floats, and its moves are easiest read in world terms.
     rig.bones.push_back({"flame", "root", flameAt.x, flameAt.y, 90, 120});
 
@@ -296,11 +296,13 @@ Rig YokaiRig()
         Pose wind = m.SweepWind();
         Moves::Add(wind, "armF1", -40);
         Pose strike = m.SweepStrike();
-        Moves::Add(strike, "armF1", -50);
-        Moves::Add(strike, "armF2", -40);
-        Moves::Add(strike, "chest", -14);
+        Moves::Add(strike, "armF1", -12);
+        Moves::Add(strike, "armF2", -45);
+        Moves::Add(strike, "chest", -10);
+        Moves::Add(strike, "hip", 0, -120, 0);
         Pose follow = m.SweepFollow();
-        Moves::Add(follow, "armF1", -50);
+        Moves::Add(follow, "armF1", -12);
+        Moves::Add(follow, "hip", 0, -120, 0);
         a.push_back(m.Attack("Atk_horizontal", 0.5, 0.12, 0.2, 0.3, wind, strike, follow));
     }
     a.push_back(m.Attack("Atk_vertical", 0.6, 0.18, 0.26, 0.38, m.ChopWind(), m.ChopStrike(), m.ChopFollow()));
