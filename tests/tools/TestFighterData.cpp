@@ -118,6 +118,8 @@ TEST_P(FighterData, SkeletonLoadsWithBothSkinsAndEveryAttachmentInItsPage)
     LoadedSkeleton s(Str(c.skeleton));
     ASSERT_NE(s.data, nullptr) << s.error;
     ASSERT_NE(s.data->getDefaultSkin(), nullptr);
+    // Parts that look the same in both skins are drawn once, in the default skin.
+    EXPECT_FALSE(s.data->getDefaultSkin()->getAttachments().empty());
     for (std::string_view skin : KRO::FighterData::kSkins)
         EXPECT_NE(s.data->findSkin(Str(skin)), nullptr) << skin;
     // Every region the atlas holds lies inside its page, and the skins use only regions of the atlas

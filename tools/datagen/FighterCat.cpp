@@ -90,16 +90,18 @@ void PaintParts(Rig& rig, const Joints& j, const Look& look)
                                      if (c)
                                          p.Glitch(kGlitch(c), 11);
                                  }));
-    rig.parts.push_back(MakePart("satchel", "torso", "satchel", look,
-                                 [&](PartPainter& p, bool c)
-                                 {
-                                     const Point m = Mid(j.hip, j.chest, 0.3);
-                                     p.Part(PartPainter::Box(m.x + 60, m.y + 60, m.x + 200, m.y - 80, 22), kLeather(c),
-                                            kLeather(c).Mix(Palette::Ink(), 0.3f));
-                                     p.Detail(PartPainter::Box(m.x + 60, m.y + 60, m.x + 200, m.y + 10, 18),
-                                              kLeather(c).Mix(Palette::Ink(), 0.25f));
-                                     p.Detail(PartPainter::Circle(m.x + 130, m.y + 10, 12), Palette::Sand());
-                                 }));
+    rig.parts.push_back(MakePart(
+        "satchel", "torso", "satchel", look,
+        [&](PartPainter& p, bool c)
+        {
+            const Point m = Mid(j.hip, j.chest, 0.3);
+            p.Part(PartPainter::Box(m.x + 60, m.y + 60, m.x + 200, m.y - 80, 22), kLeather(c),
+                   kLeather(c).Mix(Palette::Ink(), 0.3f));
+            p.Detail(PartPainter::Box(m.x + 60, m.y + 60, m.x + 200, m.y + 10, 18),
+                     kLeather(c).Mix(Palette::Ink(), 0.25f));
+            p.Detail(PartPainter::Circle(m.x + 130, m.y + 10, 12), Palette::Sand());
+        },
+        false));
     rig.parts.push_back(MakePart(
         "chest", "chest", "chest", look,
         [&](PartPainter& p, bool c)

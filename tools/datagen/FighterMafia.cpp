@@ -89,13 +89,14 @@ Rig MafiaRig()
                              { p.Part(PartPainter::Circle(j.handTipB.x, j.handTipB.y + 25, 62), kSkinDark(c)); }));
     parts.push_back(Limb("legB1", "legB1", look, j.legRootB, j.kneeB, 68, 58, kSuitDark, kSuitDark));
     parts.push_back(Limb("legB2", "legB2", look, j.kneeB, j.ankleB, 58, 50, kSuitDark, kSuitDark));
-    parts.push_back(
-        MakePart("footB", "footB", "footB", look,
-                 [&](PartPainter& p, bool c)
-                 {
-                     p.Part(PartPainter::Box(j.ankleB.x - 150, j.ankleB.y + 30, j.ankleB.x + 45, j.ankleB.y - 40, 25),
-                            MakeTone("#1d1b2e", "#1d1b2e")(c));
-                 }));
+    parts.push_back(MakePart(
+        "footB", "footB", "footB", look,
+        [&](PartPainter& p, bool c)
+        {
+            p.Part(PartPainter::Box(j.ankleB.x - 150, j.ankleB.y + 30, j.ankleB.x + 45, j.ankleB.y - 40, 25),
+                   MakeTone("#1d1b2e", "#1d1b2e")(c));
+        },
+        false));
     parts.push_back(MakePart("torso", "torso", "torso", look,
                              [&](PartPainter& p, bool c)
                              {
@@ -107,13 +108,14 @@ Rig MafiaRig()
                              }));
     parts.push_back(Limb("legF1", "legF1", look, j.legRootF, j.kneeF, 70, 60, kSuit, kSuitDark));
     parts.push_back(Limb("legF2", "legF2", look, j.kneeF, j.ankleF, 60, 52, kSuit, kSuitDark));
-    parts.push_back(
-        MakePart("footF", "footF", "footF", look,
-                 [&](PartPainter& p, bool c)
-                 {
-                     p.Part(PartPainter::Box(j.ankleF.x - 155, j.ankleF.y + 32, j.ankleF.x + 45, j.ankleF.y - 40, 26),
-                            MakeTone("#2b2d4a", "#2b2d4a")(c), MakeTone("#1d1b2e", "#1d1b2e")(c));
-                 }));
+    parts.push_back(MakePart(
+        "footF", "footF", "footF", look,
+        [&](PartPainter& p, bool c)
+        {
+            p.Part(PartPainter::Box(j.ankleF.x - 155, j.ankleF.y + 32, j.ankleF.x + 45, j.ankleF.y - 40, 26),
+                   MakeTone("#2b2d4a", "#2b2d4a")(c), MakeTone("#1d1b2e", "#1d1b2e")(c));
+        },
+        false));
     parts.push_back(
         MakePart("chest", "chest", "chest", look,
                  [&](PartPainter& p, bool c)

@@ -77,15 +77,17 @@ Rig YokaiRig()
                                                 PartPainter::Taper(x - 5, y - 30, x + 10, y + 80, 38, 4), 20),
                                           kFlameCore(c));
                              }));
-    parts.push_back(MakePart("hair", "head", "hair", look,
-                             [&](PartPainter& p, bool c)
-                             {
-                                 const double x = j.neck.x + 30, y = j.neck.y;
-                                 p.Part(Blend(PartPainter::Ellipse(x + 20, y + 110, 120, 110),
-                                              PartPainter::Taper(x + 60, y + 60, x + 150, y - 260, 90, 40), 40),
-                                        kHair(c));
-                                 p.Line(x + 90, y + 40, x + 150, y - 200, 8, MakeTone("#45466e", "#45466e")(c));
-                             }));
+    parts.push_back(MakePart(
+        "hair", "head", "hair", look,
+        [&](PartPainter& p, bool c)
+        {
+            const double x = j.neck.x + 30, y = j.neck.y;
+            p.Part(Blend(PartPainter::Ellipse(x + 20, y + 110, 120, 110),
+                         PartPainter::Taper(x + 60, y + 60, x + 150, y - 260, 90, 40), 40),
+                   kHair(c));
+            p.Line(x + 90, y + 40, x + 150, y - 200, 8, MakeTone("#45466e", "#45466e")(c));
+        },
+        false));
     parts.push_back(Limb("armB1", "armB1", look, j.shoulderB, j.elbowB, 52, 62, kRobeDark, kRobeDark));
     parts.push_back(Limb("armB2", "armB2", look, j.elbowB, j.wristB, 28, 24, kBoneDark, kBoneDark));
     parts.push_back(MakePart("handB", "handB", "handB", look,

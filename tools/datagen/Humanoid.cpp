@@ -552,8 +552,8 @@ RigAnimation Moves::Win(const std::string& name) const
     Pose hop;
     Crouch(hop, -mStyle.stance * mStyle.weight);
     Add(hop, "hip", 0, 0, 60);
-    Add(hop, "armF1", -150);
-    Add(hop, "armF2", 20);
+    Add(hop, "armF1", -118);
+    Add(hop, "armF2", 10);
     Add(hop, "armB1", 10);
     Add(hop, "head", -12);
     Add(hop, "torso", -6);
