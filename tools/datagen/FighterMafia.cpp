@@ -301,8 +301,8 @@ Rig MafiaRig()
         Moves::Add(low, "torso", 30);
         m.Crouch(low, 140);
         Pose upper;
-        Moves::Add(upper, "armF1", -75, 0, 0, 1.3, 1);
-        Moves::Add(upper, "armF2", 20);
+        Moves::Add(upper, "armF1", -60, 0, 0, 1.3, 1);
+        Moves::Add(upper, "armF2", 55);
         Moves::Add(upper, "torso", 4);
         Moves::Add(upper, "hip", 0, -280, 50);
         Moves::Add(upper, "head", -14);
