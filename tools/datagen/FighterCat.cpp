@@ -31,7 +31,7 @@ Body CatBody()
     b.thigh = 165;
     b.shin = 155;
     b.foot = 105;
-    b.ankle = 40;
+    b.ankle = 50;
     b.torso = 150;
     b.chest = 150;
     b.head = 250;
