@@ -193,14 +193,15 @@ Rig YokaiRig()
                  [&](PartPainter& p, bool c)
                  {
                      // A wide sleeve hanging below the arm.
-                     p.Part(Blend(PartPainter::Taper(j.shoulderF.x, j.shoulderF.y, j.elbowF.x, j.elbowF.y, 50, 70),
-                                  PartPainter::Poly({{j.elbowF.x - 70, j.elbowF.y + 20},
-                                                     {j.elbowF.x + 60, j.elbowF.y + 30},
-                                                     {j.elbowF.x + 40, j.elbowF.y - 110},
-                                                     {j.elbowF.x - 40, j.elbowF.y - 90}}),
-                                  20),
+                     // Kept narrow: a raised arm must not hide the mask.
+                     p.Part(Blend(PartPainter::Taper(j.shoulderF.x, j.shoulderF.y, j.elbowF.x, j.elbowF.y, 42, 52),
+                                  PartPainter::Poly({{j.elbowF.x - 50, j.elbowF.y + 15},
+                                                     {j.elbowF.x + 45, j.elbowF.y + 20},
+                                                     {j.elbowF.x + 30, j.elbowF.y - 70},
+                                                     {j.elbowF.x - 30, j.elbowF.y - 60}}),
+                                  15),
                             kRobe(c), kRobeDark(c));
-                     p.Line(j.elbowF.x - 50, j.elbowF.y - 70, j.elbowF.x + 40, j.elbowF.y - 80, 12, kGold(c));
+                     p.Line(j.elbowF.x - 38, j.elbowF.y - 45, j.elbowF.x + 30, j.elbowF.y - 52, 10, kGold(c));
                  }));
     parts.push_back(Limb("armF2", "armF2", look, j.elbowF, j.wristF, 28, 24, kBone, kBoneDark));
     parts.push_back(MakePart(
@@ -371,7 +372,14 @@ Rig YokaiRig()
     a.push_back(m.StunLoop("Stun", 0.9));
     a.push_back(m.Fall("Fall"));
     a.push_back(m.StandUp("StandUp"));
-    a.push_back(m.Win("Win"));
+    {
+        // The Yokai's flourish: the charm pointed at the beaten opponent, the flame blazing up behind.
+        Pose point;
+        Moves::Add(point, "armF1", 75);
+        Moves::Add(point, "armF2", 55);
+        Moves::Add(point, "flame", 0, 0, 60, 1.5, 1.5);
+        a.push_back(m.Win("Win", point));
+    }
     return rig;
 }
 

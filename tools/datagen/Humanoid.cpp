@@ -558,7 +558,7 @@ RigAnimation Moves::StandUp(const std::string& name) const
                 {Phase::Down, Phase::Crouch, Phase::Crouch, Phase::Rest}, {Ease::Out, Ease::InOut, Ease::InOut});
 }
 
-RigAnimation Moves::Win(const std::string& name) const
+RigAnimation Moves::Win(const std::string& name, const Pose& flourish) const
 {
     const double d = T(1.3);
     Pose hop;
@@ -574,6 +574,7 @@ RigAnimation Moves::Win(const std::string& name) const
     Add(pose, "armF2", -30);
     Add(pose, "armB1", 40);
     Add(pose, "armB2", -90);
+    pose = pose + flourish;
     return Keys(name, {{0, {}}, {d * 0.25, hop}, {d * 0.45, pose}, {d * 0.75, pose + Pose{{"head", {-6}}}}, {d, pose}},
                 {Phase::Rest, Phase::Cheer, Phase::Cheer, Phase::Cheer, Phase::Cheer},
                 {Ease::Out, Ease::Out, Ease::InOut, Ease::InOut});
