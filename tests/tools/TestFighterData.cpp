@@ -222,6 +222,13 @@ TEST_P(FighterData, HasEveryAnimationItsStatesPlayOrTime)
             EXPECT_LT(a->getDuration(), 2.0f) << name;
         }
     EXPECT_NE(s.data->findAnimation("Win"), nullptr);
+    // A cross-fade naming a missing animation never applies: both ends of every one must exist.
+    for (const auto& [from, to] : c.mixes)
+    {
+        EXPECT_NE(s.data->findAnimation(Str(from)), nullptr) << "mix from " << from;
+        EXPECT_NE(s.data->findAnimation(Str(to)), nullptr) << "mix to " << to;
+    }
+    EXPECT_FALSE(c.mixes.empty());
 }
 
 TEST_P(FighterData, AttacksCarryTheirEventsInOrderWithFinBeforeTheEnd)
