@@ -25,12 +25,11 @@ using Json = nlohmann::json;
 
 namespace
 {
+// The data folder the build's generator run keeps current: the files the game reads. (The generator's own
+// tests run it into scratch folders; these check what it made, so they read the real folder.)
 const fs::path& Generated()
 {
-    static TempDir dir;
-    static const int status = RunGenerator({"--out", (dir.Path() / "data").string()});
-    EXPECT_EQ(status, 0);
-    static const fs::path root = dir.Path() / "data";
+    static const fs::path root = SourceData();
     return root;
 }
 
