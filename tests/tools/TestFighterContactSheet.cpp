@@ -115,6 +115,8 @@ TEST_F(FighterContactSheet, EveryFighterInBothSkinsAndItsKeyPoses)
     const DataGen::Color orange = DataGen::Color::Hex("#f0a060");
     const DataGen::Color boxColor = DataGen::Color::Hex("#ff4060");
 
+    // Each NEUTRAL cell's pixels, to tell the CORRUPTED one below it apart.
+    std::vector<std::vector<uint8_t>> neutralCells(columns);
     for (size_t r = 0; r < rows.size(); ++r)
     {
         const FighterData::Character& c = *rowCharacter[r];
@@ -157,6 +159,20 @@ TEST_F(FighterContactSheet, EveryFighterInBothSkinsAndItsKeyPoses)
                     sheet.SetPixel(ox + x, oy + y, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f});
                 }
             EXPECT_GT(covered, kCellW * kCellH / 40) << "the cell shows next to nothing";
+            if (r % 2 == 0)
+                neutralCells[col] = pixels;
+            else
+            {
+                int changed = 0;
+                for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+                    changed += std::abs(pixels[i] - neutralCells[col][i]) +
+                                           std::abs(pixels[i + 1] - neutralCells[col][i + 1]) +
+                                           std::abs(pixels[i + 2] - neutralCells[col][i + 2]) >
+                                       60
+                                   ? 1
+                                   : 0;
+                EXPECT_GT(changed, covered / 10) << "the corrupted skin looks like the neutral one";
+            }
 
             // The state's attack box, outlined.
             for (const FighterData::AttackBox& box : c.boxes)
