@@ -33,6 +33,7 @@ bool GenerateAll(const fs::path& root, const fs::path& fontDir)
     MakeEngineSounds(context);
     CopyFonts(context);
     MakeTestSkeleton(context);
+    MakeMenuImages(context);
     MakeCatFighter(context);
     MakeFighters(context);
     MakeFightEffects(context);
