@@ -31,7 +31,10 @@
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Game/AI/KROAIComp.h"
+#include "Game/AI/KROCharacterAIComps.h"
 #include "Game/Fighters/KROFighter.h"
+#include "Game/Fighters/KROInputComp.h"
 
 #include <nlohmann/json.hpp>
 
@@ -79,11 +82,16 @@ void Editor::RegisterComponentTypes()
     factory->Register<AudioComp>();
     factory->Register<TextRenderable>();
     factory->Register<LangText>();
-    // InputComp, Bullet, InGameStatesManager, DialogueManager, CharacterSeletManager,
+    factory->Register<InputComp>();
+    // Bullet, InGameStatesManager, DialogueManager, CharacterSeletManager,
     // SingleCharacterSeletManager, MapSeletManager, GameIntroManager, CreditsManager, Spawner, ButtonsManager,
     // Button, ExitButton, SceneButton, StateButton, CharacterButton, SkinButton, MapButton, GameModeButton,
     // CloseButton, WarningButton, LanguageButton, ResolutionButton, ToggleAIButton, CameraShakeButton,
-    // VsyncButton, SimpleAnimatedObj, VFX, VFXManager, LifeBar, FrameFreeze, YokaiAIComp, MothAIComp, AIComp
+    // VsyncButton, SimpleAnimatedObj, VFX, VFXManager, LifeBar, FrameFreeze
+    // (CatAIComp and MafiaAIComp are not in the list: they register at their first typed create.)
+    factory->Register<YokaiAIComp>();
+    factory->Register<MothAIComp>();
+    factory->Register<AIComp>();
     factory->Register<SkeletonAnimComp>();
     factory->Register<SkeletonRenderable>();
     // Slider, VolumeSlider, MusicSlider, InvitationBox, InitGameMode, SliderButton, AIDifficulty
