@@ -378,13 +378,20 @@ float AIComp::Reaction(int move) const
 void AIComp::FillMoveTable()
 {
     mMoves = {
-        {AIMove::kHorizontal, "Horizontal"}, {AIMove::kVertical, "Vertical"},
-        {AIMove::kSpecial1, "Special1"},     {AIMove::kSpecial2, "Special2"},
-        {AIMove::kKick, "Kick"},             {AIMove::kBlock, "Block"},
-        {AIMove::kIdle, "Idle"},             {AIMove::kWalkToward, "Walk"},
-        {AIMove::kWalkAway, "Walk"},         {AIMove::kDashToward, "Dash"},
-        {AIMove::kDashAway, "Dash"},         {AIMove::kJump, "JumpU"},
-        {AIMove::kBullet, "Bullet"},         {AIMove::kAirAttack, "AirAttack"},
+        {AIMove::kHorizontal, "Horizontal"},
+        {AIMove::kVertical, "Vertical"},
+        {AIMove::kSpecial1, "Special1"},
+        {AIMove::kSpecial2, "Special2"},
+        {AIMove::kKick, "Kick"},
+        {AIMove::kBlock, "Block"},
+        {AIMove::kIdle, "Idle"},
+        {AIMove::kWalkToward, "Walk"},
+        {AIMove::kWalkAway, "Walk"},
+        {AIMove::kDashToward, "Dash"},
+        {AIMove::kDashAway, "Dash"},
+        {AIMove::kJump, "JumpU"},
+        {AIMove::kBullet, "Bullet"},
+        {AIMove::kAirAttack, "AirAttack"},
         {AIMove::kNone, "NoMove"},
     };
 }

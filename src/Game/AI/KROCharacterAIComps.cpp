@@ -97,10 +97,22 @@ void YokaiAIComp::SetupCharacter()
     SetDifficulty2();
     AITuning::SetReaches(*this, false);
 }
-void YokaiAIComp::SetDifficulty0() { AITuning::Apply(*this, 0, StandardDash(0)); }
-void YokaiAIComp::SetDifficulty1() { AITuning::Apply(*this, 1, StandardDash(1)); }
-void YokaiAIComp::SetDifficulty2() { AITuning::Apply(*this, 2, StandardDash(2)); }
-void YokaiAIComp::SetDifficulty3() { AITuning::Apply(*this, 3, StandardDash(3)); }
+void YokaiAIComp::SetDifficulty0()
+{
+    AITuning::Apply(*this, 0, StandardDash(0));
+}
+void YokaiAIComp::SetDifficulty1()
+{
+    AITuning::Apply(*this, 1, StandardDash(1));
+}
+void YokaiAIComp::SetDifficulty2()
+{
+    AITuning::Apply(*this, 2, StandardDash(2));
+}
+void YokaiAIComp::SetDifficulty3()
+{
+    AITuning::Apply(*this, 3, StandardDash(3));
+}
 
 // ---- Cat ----
 void CatAIComp::SetupCharacter()
@@ -108,10 +120,22 @@ void CatAIComp::SetupCharacter()
     SetDifficulty2();
     AITuning::SetReaches(*this, false);
 }
-void CatAIComp::SetDifficulty0() { AITuning::Apply(*this, 0, StandardDash(0)); }
-void CatAIComp::SetDifficulty1() { AITuning::Apply(*this, 1, StandardDash(1)); }
-void CatAIComp::SetDifficulty2() { AITuning::Apply(*this, 2, StandardDash(2)); }
-void CatAIComp::SetDifficulty3() { AITuning::Apply(*this, 3, StandardDash(3)); }
+void CatAIComp::SetDifficulty0()
+{
+    AITuning::Apply(*this, 0, StandardDash(0));
+}
+void CatAIComp::SetDifficulty1()
+{
+    AITuning::Apply(*this, 1, StandardDash(1));
+}
+void CatAIComp::SetDifficulty2()
+{
+    AITuning::Apply(*this, 2, StandardDash(2));
+}
+void CatAIComp::SetDifficulty3()
+{
+    AITuning::Apply(*this, 3, StandardDash(3));
+}
 
 // ---- Mafia ----
 void MafiaAIComp::SetupCharacter()
@@ -122,10 +146,22 @@ void MafiaAIComp::SetupCharacter()
     ApplyDifficultySetting();
     AITuning::SetReaches(*this, false);
 }
-void MafiaAIComp::SetDifficulty0() { AITuning::Apply(*this, 0, StandardDash(0)); }
-void MafiaAIComp::SetDifficulty1() { AITuning::Apply(*this, 1, StandardDash(1)); }
-void MafiaAIComp::SetDifficulty2() { AITuning::Apply(*this, 2, StandardDash(2)); }
-void MafiaAIComp::SetDifficulty3() { AITuning::Apply(*this, 3, StandardDash(3)); }
+void MafiaAIComp::SetDifficulty0()
+{
+    AITuning::Apply(*this, 0, StandardDash(0));
+}
+void MafiaAIComp::SetDifficulty1()
+{
+    AITuning::Apply(*this, 1, StandardDash(1));
+}
+void MafiaAIComp::SetDifficulty2()
+{
+    AITuning::Apply(*this, 2, StandardDash(2));
+}
+void MafiaAIComp::SetDifficulty3()
+{
+    AITuning::Apply(*this, 3, StandardDash(3));
+}
 
 // ---- Moth ----
 void MothAIComp::SetupCharacter()
@@ -133,9 +169,21 @@ void MothAIComp::SetupCharacter()
     SetDifficulty2();
     AITuning::SetReaches(*this, true);
 }
-void MothAIComp::SetDifficulty0() { AITuning::Apply(*this, 0, AITuning::MothDashToward(0)); }
-void MothAIComp::SetDifficulty1() { AITuning::Apply(*this, 1, AITuning::MothDashToward(1)); }
-void MothAIComp::SetDifficulty2() { AITuning::Apply(*this, 2, AITuning::MothDashToward(2)); }
-void MothAIComp::SetDifficulty3() { AITuning::Apply(*this, 3, StandardDash(3)); }
+void MothAIComp::SetDifficulty0()
+{
+    AITuning::Apply(*this, 0, AITuning::MothDashToward(0));
+}
+void MothAIComp::SetDifficulty1()
+{
+    AITuning::Apply(*this, 1, AITuning::MothDashToward(1));
+}
+void MothAIComp::SetDifficulty2()
+{
+    AITuning::Apply(*this, 2, AITuning::MothDashToward(2));
+}
+void MothAIComp::SetDifficulty3()
+{
+    AITuning::Apply(*this, 3, StandardDash(3));
+}
 
 } // namespace KRO

@@ -91,17 +91,17 @@ class InputComp : public LogicComp
     static constexpr float kDashWindowOpen = 0.1f;
     static constexpr float kDashWindowClose = 0.3f;
 
-    bool mbPadActive = false;       // the own pad is the current device: the slots hold pad masks
-    Stopwatch mSequenceStopwatch;   // real time since the sequence window opened
-    bool mbIsPlayer1 = true;        // player 1: first key set and pad 0; player 2: second set and pad 1
-    std::vector<int> mSequenceBuffer; // the last presses, oldest first, at most 3
-    std::vector<int> mWatchList;    // keyboard codes whose presses enter the buffer; never rebuilt
-    float* mRightClock = nullptr;   // the linked fighter's seconds since Right was released
-    float* mLeftClock = nullptr;    // the linked fighter's seconds since Left was released
+    bool mbPadActive = false;           // the own pad is the current device: the slots hold pad masks
+    Stopwatch mSequenceStopwatch;       // real time since the sequence window opened
+    bool mbIsPlayer1 = true;            // player 1: first key set and pad 0; player 2: second set and pad 1
+    std::vector<int> mSequenceBuffer;   // the last presses, oldest first, at most 3
+    std::vector<int> mWatchList;        // keyboard codes whose presses enter the buffer; never rebuilt
+    float* mRightClock = nullptr;       // the linked fighter's seconds since Right was released
+    float* mLeftClock = nullptr;        // the linked fighter's seconds since Left was released
     std::vector<SpecialMove> mSpecials; // "Special1", "Special2"
-    int* mFacing = nullptr;         // the linked fighter's facing, +1 right, -1 left
-    int mSlots[kSlotCount] = {};    // key codes (keyboard) or pad masks (pad)
-    int mSpareSlots[2] = {};        // always 0; they only enter the watch list
+    int* mFacing = nullptr;             // the linked fighter's facing, +1 right, -1 left
+    int mSlots[kSlotCount] = {};        // key codes (keyboard) or pad masks (pad)
+    int mSpareSlots[2] = {};            // always 0; they only enter the watch list
 
     bool IsLinked() const { return mRightClock && mLeftClock && mFacing; }
     // The own pad's XInput user index.
