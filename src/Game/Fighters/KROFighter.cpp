@@ -108,6 +108,8 @@ Fighter::Fighter()
     // The action machine comes with LogicComp; the vulnerability machine is the second.
     mMachines.emplace_back();
     mMachines[1].mActor = this;
+    // The hit rules read this text; a fresh fighter is hurt by hits.
+    mMachines[1].mName = "Vulnerable";
 }
 
 Fighter::~Fighter() = default;
@@ -278,7 +280,21 @@ void Fighter::LateInitialize()
     mHitsInCombo = 1;
 }
 
-void Fighter::OnDestroy() {}
+void Fighter::OnDestroy()
+{
+    // An opponent that outlives this fighter (its object destroyed first) must not keep pointers into it.
+    if (mOpponent && mOpponent->mOpponent == this)
+    {
+        Fighter& other = *mOpponent;
+        other.mOpponent = nullptr;
+        other.mOpponentTransform = nullptr;
+        other.mOpponentAttackBox = nullptr;
+        other.mOpponentBodyBox = nullptr;
+        other.mOpponentHealth = nullptr;
+        other.mOpponentLinks = 0;
+    }
+    mOpponent = nullptr;
+}
 
 void Fighter::Update()
 {

@@ -58,7 +58,8 @@ class Fighter : public LogicComp, public spine::AnimationStateListenerObject
     void ToJson(json& j) const override;
     void OnCreate() override;
     void LateInitialize() override;
-    // Does nothing here; the characters remove their five subscriptions in theirs.
+    // Unlinks the opponent from this fighter, so a fighter whose object outlives this one keeps no pointer
+    // into it. The characters remove their five subscriptions in theirs and then call this one.
     void OnDestroy() override;
     void Update() override;
     // The inspector panel (KROFighterEdit.cpp); always false.
