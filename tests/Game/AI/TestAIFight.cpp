@@ -1,0 +1,240 @@
+// A human-scripted fighter (keys through InputComp) against a computer fighter in the fight harness, 60 s of
+// game time at each difficulty, for the Yokai's and the Moth's tunings: nothing breaks, health only ever
+// moves between the two, and the computer attacks, defends and dashes more readily the higher its
+// difficulty. The rates are printed.
+#include "Engine/Core/KROEvents.h"
+#include "Engine/Core/KROMainEngine.h"
+#include "Engine/Core/KROSingleton.h"
+#include "Engine/Platform/KROInput.h"
+#include "Engine/Scene/KROGameObject.h"
+#include "Engine/Scene/KROTransformComp.h"
+#include "Fight/FrameDriver.h"
+#include "Fight/TestFighter.h"
+#include "Game/AI/KROCharacterAIComps.h"
+#include "Game/Fighters/KROFightEvents.h"
+#include "InputAI/FightScenes.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <set>
+
+using namespace KRO;
+using namespace KROTest::Fight;
+
+namespace
+{
+
+struct FightStats
+{
+    // What the computer's fighter did (state entries).
+    int mAttacks = 0;
+    int mBlocks = 0;
+    int mDashes = 0;
+    // What the computer chose: the human's attacks it saw within their reach, and those it chose to defend
+    // against; its approaches, and those made as a dash.
+    int mThreats = 0;
+    int mDefences = 0;
+    int mApproaches = 0;
+    int mDashApproaches = 0;
+    std::set<std::string> mHumanStates;
+
+    void Add(const FightStats& o)
+    {
+        mAttacks += o.mAttacks;
+        mBlocks += o.mBlocks;
+        mDashes += o.mDashes;
+        mThreats += o.mThreats;
+        mDefences += o.mDefences;
+        mApproaches += o.mApproaches;
+        mDashApproaches += o.mDashApproaches;
+        mHumanStates.insert(o.mHumanStates.begin(), o.mHumanStates.end());
+    }
+    double DefenceShare() const { return static_cast<double>(mDefences) / std::max(1, mThreats); }
+    double DashShare() const { return static_cast<double>(mDashApproaches) / std::max(1, mApproaches); }
+};
+
+// What the human plays, in a 4 s loop: three attacks, a block, a jump and the first special.
+void HumanScript(int frame, Input& input)
+{
+    struct Press
+    {
+        int mFrom, mTo; // frames within the loop
+        int mKey;
+    };
+    static constexpr Press kScript[] = {
+        {0, 6, 'F'},     {36, 42, 'G'},   {72, 108, kVkShift}, {120, 126, 'R'},
+        {150, 156, 'W'}, {192, 196, 'S'}, {200, 204, 'D'},     {208, 214, 'F'},
+    };
+    // Written the way the window procedure writes: 1 on the key-down, 0 on the key-up, nothing in between.
+    const int t = frame % 240;
+    for (const Press& p : kScript)
+    {
+        if (t == p.mFrom)
+            input.mKeys[p.mKey] = 1;
+        else if (t == p.mTo)
+            input.mKeys[p.mKey] = 0;
+    }
+}
+
+bool IsAttack(const std::string& s)
+{
+    return s == "Kick" || s == "Horizontal" || s == "Vertical" || s == "Special1" || s == "Special2";
+}
+
+// Watches the component's decisions: it subscribes after the component, so it sees each report's result.
+struct DecisionWatch
+{
+    bool OnReport(StateInfoEvent*)
+    {
+        const int move = mAI->mOpponentMove;
+        const bool threat = move >= AIMove::kHorizontal && move <= AIMove::kKick && mAI->Reach(move) > mAI->mDistance;
+        if (threat && !mbThreatCounted)
+        {
+            ++mStats->mThreats;
+            mbThreatCounted = true;
+        }
+        if (move > AIMove::kKick || move == AIMove::kNone)
+            mbThreatCounted = mbDefenceCounted = false; // the human's attack is over
+        if (mbThreatCounted && mAI->mbDefended && !mbDefenceCounted)
+        {
+            ++mStats->mDefences;
+            mbDefenceCounted = true;
+        }
+        return false;
+    }
+    bool OnCommand(ChangeStateEvent*)
+    {
+        // The chosen move is sent again at every report until replaced: count each choice once.
+        const int move = mAI->mChosenMove;
+        if (move != mLastSent && (move == AIMove::kWalkToward || move == AIMove::kDashToward))
+        {
+            ++mStats->mApproaches;
+            mStats->mDashApproaches += move == AIMove::kDashToward ? 1 : 0;
+        }
+        mLastSent = move;
+        return false;
+    }
+    AIComp* mAI = nullptr;
+    FightStats* mStats = nullptr;
+    bool mbThreatCounted = false;
+    bool mbDefenceCounted = false;
+    int mLastSent = AIMove::kNone;
+};
+
+FightStats Fight60Seconds(const std::string& aiType, int difficulty, uint32_t seed)
+{
+    FightStats stats;
+    FrameDriver driver(seed);
+    GetInstance<MainEngine>()->mSettings["AI"] = difficulty;
+    EXPECT_TRUE(LoadFightScene(KROTest::InputAI::PlayerScene(aiType)));
+    auto* human = dynamic_cast<TestFighter*>(FindFighter("Player1"));
+    auto* computer = dynamic_cast<TestFighter*>(FindFighter("Player2"));
+    EXPECT_TRUE(human && computer);
+    if (!human || !computer)
+        return stats;
+    auto* ai = computer->mOwner->GetComp<AIComp>(true);
+    EXPECT_TRUE(ai && ai->mbSubscribed && computer->mbIsAI);
+    if (!ai)
+        return stats;
+    // Light hits, so nobody is knocked out within the minute and the fight keeps going.
+    for (TestFighter* f : {human, computer})
+        f->mHitTable = {{17, {1, 6, "GetHitLow"}}, {20, {3, 9, "FallDown"}},  {23, {2, 7, "GetHitHigh"}},
+                        {25, {4, 10, "Stunned"}},  {26, {5, 12, "FallDown"}}, {15, {6, 8, "FallDown"}},
+                        {2, {6, 8, "FallDown"}},   {3, {6, 8, "FallDown"}},   {4, {6, 8, "FallDown"}},
+                        {5, {6, 8, "FallDown"}},   {6, {6, 8, "FallDown"}}};
+    DecisionWatch watch;
+    watch.mAI = ai;
+    watch.mStats = &stats;
+    EventSystem* events = GetInstance<EventSystem>();
+    events->Subscribe<DecisionWatch, StateInfoEvent>(human->mOwner, &watch, &DecisionWatch::OnReport);
+    events->Subscribe<DecisionWatch, ChangeStateEvent>(ai, &watch, &DecisionWatch::OnCommand);
+    driver.mKeyScript = HumanScript;
+
+    std::string previous = computer->CurrentStateName();
+    const int frames = static_cast<int>(std::lround(60.0 / driver.mDt));
+    for (int i = 0; i < frames; ++i)
+    {
+        driver.Step();
+        const std::string now = computer->CurrentStateName();
+        if (now != previous)
+        {
+            stats.mAttacks += IsAttack(now) ? 1 : 0;
+            stats.mBlocks += now == "Block" ? 1 : 0;
+            stats.mDashes += (now == "DashF" || now == "DashB") ? 1 : 0;
+            previous = now;
+        }
+        stats.mHumanStates.insert(human->CurrentStateName());
+
+        // Health moves from the hit fighter to the hitter: the sum never changes.
+        EXPECT_NEAR(human->mHealth + computer->mHealth, 2000.0f, 0.05f) << "frame " << i;
+        for (Fighter* f : {static_cast<Fighter*>(human), static_cast<Fighter*>(computer)})
+        {
+            const KRVec3& p = f->mTransform->mLocal.position;
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << "frame " << i;
+        }
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    EXPECT_FALSE(human->mbKnockedOut);
+    EXPECT_FALSE(computer->mbKnockedOut);
+    return stats;
+}
+
+struct FightCase
+{
+    const char* mAIType;
+    bool mbDashChanceRises; // the tuning's dash-toward chance grows with the difficulty
+};
+
+class AIFight : public ::testing::TestWithParam<FightCase>
+{
+};
+
+TEST_P(AIFight, SixtySecondsAtEachDifficultyRatesRiseWithIt)
+{
+    const FightCase& c = GetParam();
+    constexpr uint32_t kSeeds[] = {11u, 2024u, 777u, 5u, 6u, 7u};
+    const double minutes = static_cast<double>(std::size(kSeeds));
+    FightStats by[4];
+    for (int d = 0; d < 4; ++d)
+    {
+        for (uint32_t seed : kSeeds)
+        {
+            by[d].Add(Fight60Seconds(c.mAIType, d, seed));
+            ASSERT_FALSE(::testing::Test::HasFailure()) << "difficulty " << d << ", seed " << seed;
+        }
+        const FightStats& s = by[d];
+        std::printf("%s difficulty %d: per minute %.1f attacks, %.1f blocks, %.1f dashes; defends %.0f %% of %d "
+                    "attacks in reach; dashes on %.0f %% of %d approaches\n",
+                    c.mAIType, d, s.mAttacks / minutes, s.mBlocks / minutes, s.mDashes / minutes,
+                    100.0 * s.DefenceShare(), s.mThreats, 100.0 * s.DashShare(), s.mApproaches);
+        EXPECT_GT(s.mAttacks, 0) << "difficulty " << d;
+        EXPECT_GT(s.mBlocks, 0) << "difficulty " << d;
+        EXPECT_GT(s.mDashes, 0) << "difficulty " << d;
+    }
+    std::fflush(stdout);
+    // From the lowest to the highest difficulty the computer attacks more, defends a larger share of the
+    // attacks it sees in reach and (where its table says so) dashes on more of its approaches. Neighbouring
+    // difficulties differ by a few points only, less than what the fight's own course shifts them by, so
+    // only the printed figures show those steps.
+    EXPECT_GT(by[3].mAttacks, by[0].mAttacks);
+    EXPECT_GT(by[3].DefenceShare(), by[0].DefenceShare() + 0.1);
+    if (c.mbDashChanceRises)
+        EXPECT_GT(by[3].DashShare(), by[0].DashShare());
+    // The human's script really played: it attacked, blocked and jumped.
+    for (const char* state : {"Kick", "Horizontal", "Vertical", "Special1", "Block", "JumpPrep"})
+        EXPECT_EQ(by[0].mHumanStates.count(state), 1u) << state;
+}
+
+// The standard tunings dash toward at 50 % at every difficulty; the Moth's dash grows from 15 % to 50 %.
+INSTANTIATE_TEST_SUITE_P(Tunings, AIFight,
+                         ::testing::Values(FightCase{"YokaiAIComp", false}, FightCase{"MothAIComp", true}),
+                         [](const ::testing::TestParamInfo<FightCase>& info)
+                         { return std::string(info.param.mAIType); });
+
+} // namespace
