@@ -225,7 +225,9 @@ TEST_P(AIFight, SixtySecondsAtEachDifficultyRatesRiseWithIt)
     EXPECT_GT(by[3].mAttacks, by[0].mAttacks);
     EXPECT_GT(by[3].DefenceShare(), by[0].DefenceShare() + 0.1);
     if (c.mbDashChanceRises)
+    {
         EXPECT_GT(by[3].DashShare(), by[0].DashShare());
+    }
     // The human's script really played: it attacked, blocked and jumped.
     for (const char* state : {"Kick", "Horizontal", "Vertical", "Special1", "Block", "JumpPrep"})
         EXPECT_EQ(by[0].mHumanStates.count(state), 1u) << state;
