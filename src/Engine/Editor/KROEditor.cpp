@@ -33,6 +33,7 @@
 #include "Engine/Scene/KROTransformComp.h"
 #include "Game/AI/KROAIComp.h"
 #include "Game/AI/KROCharacterAIComps.h"
+#include "Game/Fighters/KROBullet.h"
 #include "Game/Fighters/KROFighter.h"
 #include "Game/Fighters/KROInputComp.h"
 
@@ -83,7 +84,8 @@ void Editor::RegisterComponentTypes()
     factory->Register<TextRenderable>();
     factory->Register<LangText>();
     factory->Register<InputComp>();
-    // Bullet, InGameStatesManager, DialogueManager, CharacterSeletManager,
+    factory->Register<Bullet>();
+    // InGameStatesManager, DialogueManager, CharacterSeletManager,
     // SingleCharacterSeletManager, MapSeletManager, GameIntroManager, CreditsManager, Spawner, ButtonsManager,
     // Button, ExitButton, SceneButton, StateButton, CharacterButton, SkinButton, MapButton, GameModeButton,
     // CloseButton, WarningButton, LanguageButton, ResolutionButton, ToggleAIButton, CameraShakeButton,

@@ -21,9 +21,11 @@
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Game/Fighters/KROBullet.h"
 #include "Game/Fighters/KROFightEvents.h"
 #include "Game/KROGameRandom.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -220,6 +222,9 @@ void Fighter::LateInitialize()
     if (other)
     {
         mOpponent = other->GetComp<Fighter>(true);
+        if (mOpponent && std::find(mOpponent->mLinkedBy.begin(), mOpponent->mLinkedBy.end(), this) ==
+                             mOpponent->mLinkedBy.end())
+            mOpponent->mLinkedBy.push_back(this);
         if (auto* transform = other->GetComp<TransformComp>())
             mOpponentTransform = transform;
         bool hasInput = false;
@@ -282,16 +287,23 @@ void Fighter::LateInitialize()
 
 void Fighter::OnDestroy()
 {
-    // An opponent that outlives this fighter (its object destroyed first) must not keep pointers into it.
-    if (mOpponent && mOpponent->mOpponent == this)
+    // A fighter that outlives this one (its object destroyed later) must keep no pointer into it.
+    for (Fighter* other : mLinkedBy)
     {
-        Fighter& other = *mOpponent;
-        other.mOpponent = nullptr;
-        other.mOpponentTransform = nullptr;
-        other.mOpponentAttackBox = nullptr;
-        other.mOpponentBodyBox = nullptr;
-        other.mOpponentHealth = nullptr;
-        other.mOpponentLinks = 0;
+        if (other->mOpponent != this)
+            continue;
+        other->mOpponent = nullptr;
+        other->mOpponentTransform = nullptr;
+        other->mOpponentAttackBox = nullptr;
+        other->mOpponentBodyBox = nullptr;
+        other->mOpponentHealth = nullptr;
+        other->mOpponentLinks = 0;
+    }
+    mLinkedBy.clear();
+    if (mOpponent)
+    {
+        auto& list = mOpponent->mLinkedBy;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
     mOpponent = nullptr;
 }
@@ -391,7 +403,7 @@ void Fighter::SpawnProjectile(const std::string& name, KRVec3 offset, bool owner
     GameObject* projectile = InstantiateArchetype(name, mOwner->mSpace, true, ArchetypeStart::DoNotStart);
     if (!projectile)
         return;
-    IComp* bullet = projectile->GetComp("Bullet", true);
+    auto* bullet = projectile->GetComp<Bullet>(true);
     if (!bullet)
     {
         std::fprintf(stderr, "SpawnProjectile: archetype \"%s\" has no Bullet; nothing is thrown\n", name.c_str());
@@ -408,7 +420,7 @@ void Fighter::SpawnProjectile(const std::string& name, KRVec3 offset, bool owner
             point = transform->mParentTransform->mWorld.InvMultVec(point);
         transform->mLocal.position = point;
     }
-    (void)ownerIsPlayer1;
+    bullet->mbOwnerIsPlayer1 = ownerIsPlayer1;
     bullet->LateInitialize();
 }
 

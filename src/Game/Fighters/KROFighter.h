@@ -129,6 +129,8 @@ class Fighter : public LogicComp, public spine::AnimationStateListenerObject
     Transform AttackBoxWorld() const;
     // The own world transform right now (parent world times local).
     Transform CurrentWorld() const;
+    // The body box's world transform right now: the own world transform times the box's local one.
+    Transform BodyBoxWorld() const;
     // "Player1" / "Player2" from the own tag, and the other one.
     const char* OwnTag() const;
     const char* OtherTag() const;
@@ -234,6 +236,8 @@ class Fighter : public LogicComp, public spine::AnimationStateListenerObject
     void UnsubscribeFightEvents();
 
   private:
+    // The fighters whose mOpponent is this one, unlinked when this one goes.
+    std::vector<Fighter*> mLinkedBy;
     bool mbSubscribed = false;
     IBase* mInputKey = nullptr;
     IBase* mAIKey = nullptr;

@@ -175,7 +175,7 @@ std::string TwoFighterScene(const std::string& fighterType, float cameraX, bool 
     if (withFloor)
         add(R"({"name": "Floor", "tag": "Floor", "children": null, "components": [
             {"_type": "TransformComp", "Position": [0.0, -817.0, 0.0], "Scale": [20000.0, 1000.0], "Rotation": 0.0},
-            {"_type": "RigidBody", "InvMass": 0.0, "Drag": 1.0, "Gravity": [0.0, 0.0, 0.0]},
+            {"_type": "RigidBody", "InvMass": 1.0, "Drag": 1.0, "Gravity": [0.0, 0.0, 0.0]},
             {"_type": "Collider", "ColliderType": 2, "Static": true, "Ghost": false, "Render": false,
              "Position": [0.0, 0.0, 0.0], "Scale": [1.0, 1.0], "Rotation": 0.0}]})");
     add(FighterObject("Player1", fighterType, -600.0f));

@@ -81,6 +81,7 @@ constexpr Box kKickBox{true, -1000.0f, 500.0f, 500.0f, 500.0f};
 constexpr Box kHorizontalBox{true, -900.0f, 600.0f, 700.0f, 400.0f};
 constexpr Box kVerticalBox{true, -400.0f, 300.0f, 400.0f, 500.0f};
 constexpr Box kAirBox{true, -400.0f, 100.0f, 400.0f, 600.0f};
+constexpr Box kSpecial2Box{true, 0.0f, 100.0f, 1800.0f, 2200.0f};
 
 const int kSoundIds[] = {3, 6, 7, 8, 10, 13, 15, 17, 20, 23, 25, 26, 27, 28, 29, 30};
 
@@ -168,7 +169,7 @@ void TestFighter::BuildStates()
     m.AddState("Vertical", new Played<State_Vertical>("Atk_vertical", false, true, kVerticalBox));
     m.AddState("AirAttack", new Played<State_AirAttack>("Atk_vertical", false, true, kAirBox));
     m.AddState("Special1", new Played<State_Special_1>("Atk_special1", false));
-    m.AddState("Special2", new Played<State_Special_2>("Atk_special2", false));
+    m.AddState("Special2", new Played<State_Special_2>("Atk_special2", false, true, kSpecial2Box));
     m.AddState("DashF", new Played<State_DashF>("Dash_F", false));
     m.AddState("DashB", new Played<State_DashB>("Dash_B", false));
     m.AddState("JumpPrep", new Played<State_JumpPrep>("Jump_1prep", false, false, {}, true));
