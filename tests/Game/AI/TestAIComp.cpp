@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 using namespace KRO;
@@ -477,6 +478,76 @@ TEST(AIComp, JsonReachesReadWhenPresentAndAllSixWritten)
     cat->OnCreate();
     EXPECT_FLOAT_EQ(cat->Reach(AIMove::kKick), 550.0f);
     delete object;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Decision rates by difficulty, over many scripted reports
+
+struct Rates
+{
+    double mAttack = 0, mDefence = 0, mDashToward = 0;
+};
+
+template <typename T> Rates MeasureRates(int difficulty)
+{
+    constexpr int kTrials = 4000;
+    AIRig rig(difficulty);
+    auto* ai = rig.Start<T>();
+    GameRandom::Seed(4242u + static_cast<uint32_t>(difficulty));
+    Rates r;
+    for (int i = 0; i < kTrials; ++i)
+    {
+        // An attack decision with the opponent idle in reach of every attack.
+        ai->mbPausing = false;
+        ai->mLastAttack = ai->mQueuedMove = AIMove::kNone;
+        rig.mSent.clear();
+        rig.Report("Idle", 300.0f);
+        r.mAttack += (!rig.mSent.empty() && rig.mSent.back() != "Idle" && rig.mSent.back() != "WalkF") ? 1 : 0;
+
+        // A fresh Kick at 300 during a pause: one defence roll.
+        ai->mbPausing = true;
+        rig.Report("Idle", 2000.0f);
+        rig.mSent.clear();
+        rig.Report("Kick", 300.0f);
+        r.mDefence += ai->mbDefended ? 1 : 0;
+
+        // An approach from afar.
+        ai->mbActed = false;
+        ai->mDistance = 2000.0f;
+        ai->mTargetDistance = 700.0f;
+        ai->Approach();
+        r.mDashToward += ai->mChosenMove == AIMove::kDashToward ? 1 : 0;
+    }
+    r.mAttack /= kTrials;
+    r.mDefence /= kTrials;
+    r.mDashToward /= kTrials;
+    return r;
+}
+
+TEST(AIComp, DecisionRatesRiseWithTheDifficulty)
+{
+    Rates yokai[4], moth[4];
+    for (int d = 0; d < 4; ++d)
+    {
+        yokai[d] = MeasureRates<YokaiAIComp>(d);
+        moth[d] = MeasureRates<MothAIComp>(d);
+        std::printf("difficulty %d: attacks on %.0f %% of decisions, defends %.0f %% of kicks in reach, dashes on "
+                    "%.0f %% (Moth %.0f %%) of approaches\n",
+                    d, 100 * yokai[d].mAttack, 100 * yokai[d].mDefence, 100 * yokai[d].mDashToward,
+                    100 * moth[d].mDashToward);
+    }
+    for (int d = 1; d < 4; ++d)
+    {
+        EXPECT_GT(yokai[d].mAttack, yokai[d - 1].mAttack) << d;
+        EXPECT_GT(yokai[d].mDefence, yokai[d - 1].mDefence) << d;
+        EXPECT_GT(moth[d].mDashToward, moth[d - 1].mDashToward) << d;
+        // The standard tables dash toward at 50 % whatever the difficulty.
+        EXPECT_NEAR(yokai[d].mDashToward, 0.5, 0.03) << d;
+    }
+    // Reaction times chance: 60 % x 75 % at difficulty 0, 85 % x 95 % at 3.
+    EXPECT_NEAR(yokai[0].mDefence, 0.45, 0.03);
+    EXPECT_NEAR(yokai[3].mDefence, 0.81, 0.03);
+    EXPECT_NEAR(moth[0].mDashToward, 0.15, 0.03);
 }
 
 TEST(AIComp, RollNeverExceedsAHundred)

@@ -1,7 +1,7 @@
 // A human-scripted fighter (keys through InputComp) against a computer fighter in the fight harness, 60 s of
 // game time at each difficulty, for the Yokai's and the Moth's tunings: nothing breaks, health only ever
-// moves between the two, and the computer attacks, defends and dashes more readily the higher its
-// difficulty. The rates are printed.
+// moves between the two, the computer attacks, blocks and dashes at every difficulty and attacks more at the
+// highest than at the lowest. The rates are printed.
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSingleton.h"
@@ -188,7 +188,6 @@ FightStats Fight60Seconds(const std::string& aiType, int difficulty, uint32_t se
 struct FightCase
 {
     const char* mAIType;
-    bool mbDashChanceRises; // the tuning's dash-toward chance grows with the difficulty
 };
 
 class AIFight : public ::testing::TestWithParam<FightCase>
@@ -218,24 +217,17 @@ TEST_P(AIFight, SixtySecondsAtEachDifficultyRatesRiseWithIt)
         EXPECT_GT(s.mDashes, 0) << "difficulty " << d;
     }
     std::fflush(stdout);
-    // From the lowest to the highest difficulty the computer attacks more, defends a larger share of the
-    // attacks it sees in reach and (where its table says so) dashes on more of its approaches. Neighbouring
-    // difficulties differ by a few points only, less than what the fight's own course shifts them by, so
-    // only the printed figures show those steps.
+    // From the lowest to the highest difficulty the computer attacks more often. Its defences and dashes
+    // are printed: in a fight their counts also follow how often it is free to act, is being hit, or waits
+    // with a decision spent (a dash away turns into no move at the next report), so the per-decision rates
+    // are held by the scripted-report tests instead.
     EXPECT_GT(by[3].mAttacks, by[0].mAttacks);
-    EXPECT_GT(by[3].DefenceShare(), by[0].DefenceShare() + 0.1);
-    if (c.mbDashChanceRises)
-    {
-        EXPECT_GT(by[3].DashShare(), by[0].DashShare());
-    }
     // The human's script really played: it attacked, blocked and jumped.
     for (const char* state : {"Kick", "Horizontal", "Vertical", "Special1", "Block", "JumpPrep"})
         EXPECT_EQ(by[0].mHumanStates.count(state), 1u) << state;
 }
 
-// The standard tunings dash toward at 50 % at every difficulty; the Moth's dash grows from 15 % to 50 %.
-INSTANTIATE_TEST_SUITE_P(Tunings, AIFight,
-                         ::testing::Values(FightCase{"YokaiAIComp", false}, FightCase{"MothAIComp", true}),
+INSTANTIATE_TEST_SUITE_P(Tunings, AIFight, ::testing::Values(FightCase{"YokaiAIComp"}, FightCase{"MothAIComp"}),
                          [](const ::testing::TestParamInfo<FightCase>& info)
                          { return std::string(info.param.mAIType); });
 
