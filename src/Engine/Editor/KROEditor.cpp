@@ -34,6 +34,7 @@
 #include "Game/AI/KROAIComp.h"
 #include "Game/AI/KROCharacterAIComps.h"
 #include "Game/Fighters/KROBullet.h"
+#include "Game/Fighters/KROCat.h"
 #include "Game/Fighters/KROFighter.h"
 #include "Game/Fighters/KROInputComp.h"
 
@@ -79,7 +80,8 @@ void Editor::RegisterComponentTypes()
     // CameraController
     factory->Register<ParticleEmitter>();
     factory->Register<Fighter>();
-    // Yokai, Mafia, Moth, Cat
+    // Yokai, Mafia, Moth
+    factory->Register<Cat>();
     factory->Register<AudioComp>();
     factory->Register<TextRenderable>();
     factory->Register<LangText>();

@@ -13,6 +13,10 @@
 #include "Engine/Platform/KROInput.h"
 #include "Engine/Platform/KROMessageBox.h"
 #include "Engine/Platform/KROWindow.h"
+#include "Engine/Resources/KROArchetype.h"
+#include "Engine/Resources/KROArchetypeImporter.h"
+#include "Engine/Resources/KROResource.h"
+#include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
@@ -29,6 +33,32 @@ namespace KROTest::Fight
 
 using namespace KRO;
 
+namespace
+{
+
+// Archetypes as the game reads them, less the skeleton renderers: those build GL buffers, and the fight tests
+// without a display keep everything else of an archetype.
+class HeadlessArchetypeImporter : public ArchetypeImporter
+{
+  public:
+    IResource* Import(const char* path) override
+    {
+        IResource* resource = ArchetypeImporter::Import(path);
+        auto* wrapper = dynamic_cast<TResource<Archetype>*>(resource);
+        Archetype* archetype = wrapper ? wrapper->GetRawResource() : nullptr;
+        if (archetype && archetype->mDocument.contains("components") && archetype->mDocument["components"].is_array())
+        {
+            json& components = archetype->mDocument["components"];
+            for (size_t i = components.size(); i-- > 0;)
+                if (components[i].is_object() && components[i].value("_type", "") == "SkeletonRenderable")
+                    components.erase(i);
+        }
+        return resource;
+    }
+};
+
+} // namespace
+
 uint32_t ScriptedPads::GetState(uint32_t user, XINPUT_STATE* state)
 {
     if (user >= 4 || !mbConnected[user])
@@ -38,7 +68,7 @@ uint32_t ScriptedPads::GetState(uint32_t user, XINPUT_STATE* state)
     return ERROR_SUCCESS;
 }
 
-FrameDriver::FrameDriver(uint32_t seed)
+FrameDriver::FrameDriver(uint32_t seed, bool withDrawing) : mbWithDrawing(withDrawing)
 {
     SetMessageBoxRecording(true);
     FakeClock::Install();
@@ -57,6 +87,9 @@ FrameDriver::FrameDriver(uint32_t seed)
     frc->mTimeScale = 1.0f;
     frc->mDt = mDt;
     TestFighterSkeleton().Register(kTestSkeletonName);
+    // Archetypes are read from their files (data/Archetypes is text, committed); nothing else is imported.
+    GetInstance<ResourceManager>()->AddImporter(".arch", mbWithDrawing ? new ArchetypeImporter
+                                                                       : new HeadlessArchetypeImporter);
 }
 
 FrameDriver::~FrameDriver()
@@ -134,7 +167,7 @@ bool LoadFightScene(const std::string& sceneJson)
 namespace
 {
 
-std::string FighterObject(const std::string& name, const std::string& type, float x)
+std::string FighterObject(const std::string& name, const std::string& type, float x, const std::string& skeleton)
 {
     json object;
     object["name"] = name;
@@ -151,7 +184,7 @@ std::string FighterObject(const std::string& name, const std::string& type, floa
          {"Position", {0.0, 500.0, 0.0}},
          {"Scale", {1000.0, 1000.0}},
          {"Rotation", 0.0}},
-        {{"_type", "SkeletonAnimComp"}, {"spineData", kTestSkeletonName}},
+        {{"_type", "SkeletonAnimComp"}, {"spineData", skeleton}},
         {{"_type", type}},
     });
     return object.dump();
@@ -160,7 +193,7 @@ std::string FighterObject(const std::string& name, const std::string& type, floa
 } // namespace
 
 std::string TwoFighterScene(const std::string& fighterType, float cameraX, bool withFloor, bool withCamera,
-                            const std::string& extra)
+                            const std::string& extra, const std::string& skeleton)
 {
     std::string children;
     auto add = [&children](const std::string& block) {
@@ -178,8 +211,8 @@ std::string TwoFighterScene(const std::string& fighterType, float cameraX, bool 
             {"_type": "RigidBody", "InvMass": 1.0, "Drag": 1.0, "Gravity": [0.0, 0.0, 0.0]},
             {"_type": "Collider", "ColliderType": 2, "Static": true, "Ghost": false, "Render": false,
              "Position": [0.0, 0.0, 0.0], "Scale": [1.0, 1.0], "Rotation": 0.0}]})");
-    add(FighterObject("Player1", fighterType, -600.0f));
-    add(FighterObject("Player2", fighterType, 500.0f));
+    add(FighterObject("Player1", fighterType, -600.0f, skeleton));
+    add(FighterObject("Player2", fighterType, 500.0f, skeleton));
     if (!extra.empty())
         add(extra);
     return R"({"name": "FightTest", "spaces": [{"name": "Main", "tag": "", "components": null, "children": [)" +

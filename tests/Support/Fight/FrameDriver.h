@@ -7,7 +7,9 @@
 //
 // Construction sets up a fight world: the fake clock, the seeded random-number service, the component types
 // of the game (and TestFighter), the logic, physics and collision systems, a 1920 x 1080 window size, message
-// boxes recorded instead of shown, the pad source. Destruction clears the scene and every singleton.
+// boxes recorded instead of shown, the pad source, the archetype importer (archetypes come from data/Archetypes;
+// without `withDrawing` their skeleton renderers, which need a GL context, are left out).
+// Destruction clears the scene and every singleton.
 #include "Engine/Platform/KROGamepad.h"
 
 #include <cstdint>
@@ -37,7 +39,7 @@ class ScriptedPads : public KRO::PadSource
 class FrameDriver
 {
   public:
-    explicit FrameDriver(uint32_t seed = 12345u);
+    explicit FrameDriver(uint32_t seed = 12345u, bool withDrawing = false);
     ~FrameDriver();
     FrameDriver(const FrameDriver&) = delete;
     FrameDriver& operator=(const FrameDriver&) = delete;
@@ -55,6 +57,7 @@ class FrameDriver
     // The FRC time scale from now on (the fighters put it back to 1 at some events, as in the game).
     void SetTimeScale(float scale);
 
+    const bool mbWithDrawing;
     double mDt = 1.0 / 60.0;
     int mFrame = 0;
     ScriptedPads mPads;
@@ -67,8 +70,10 @@ bool LoadFightScene(const std::string& sceneJson);
 // "Floor" whose top edge is at y -317, and the two fighters "Player1" and "Player2" of type `fighterType`, each
 // with a transform of scale 0.35, a rigid body, a body box, a skeleton over the test skeleton and an audio
 // component. `extra` objects (JSON object blocks, comma separated) join the space.
+// `skeleton` names the fighters' skeleton resource (a character names its own; the file must agree).
 std::string TwoFighterScene(const std::string& fighterType = "TestFighter", float cameraX = 0.0f,
-                            bool withFloor = true, bool withCamera = true, const std::string& extra = "");
+                            bool withFloor = true, bool withCamera = true, const std::string& extra = "",
+                            const std::string& skeleton = "test fighter.spinedata");
 // The object named `name` in any space, and its fighter.
 KRO::GameObject* FindFighterObject(const std::string& name);
 KRO::Fighter* FindFighter(const std::string& name);

@@ -6,6 +6,9 @@
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Resources/KROResourceManager.h"
 
+#include "Game/Fighters/KROFighterDataNames.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -72,6 +75,58 @@ KRO::TResource<KRO::SpineData>* SkeletonBuilder::Register(const std::string& res
     auto* resource = KRO::GetInstance<KRO::ResourceManager>()->GetResource<KRO::SpineData>(resourceName.c_str());
     resource->SetRawResource(data, true);
     return resource;
+}
+
+SkeletonBuilder CharacterSkeleton(const std::string& type, float length, const std::vector<std::string>& leaveOut)
+{
+    SkeletonBuilder b;
+    for (const KRO::FighterData::Character& c : KRO::FighterData::Characters())
+    {
+        if (c.type != type)
+            continue;
+        auto has = [](const std::vector<std::string_view>& list, const std::string& name) {
+            return std::find(list.begin(), list.end(), name) != list.end();
+        };
+        std::vector<std::string> names;
+        for (const auto* list : {&c.played, &c.durations})
+            for (std::string_view name : *list)
+                if (std::find(names.begin(), names.end(), name) == names.end())
+                    names.emplace_back(name);
+        for (const std::string& name : names)
+        {
+            if (std::find(leaveOut.begin(), leaveOut.end(), name) != leaveOut.end())
+                continue;
+            std::vector<TimedEvent> events;
+            if (has(c.attacks, name))
+                events.push_back({0.05f, "prep"});
+            if (has(c.hits, name))
+                events.push_back({0.15f, "hit"});
+            for (const KRO::FighterData::EventAt& at : c.events)
+                if (at.animation == name)
+                    events.push_back({0.2f, std::string(at.event)});
+            if (has(c.attacks, name))
+            {
+                events.push_back({0.25f, "recovery"});
+                events.push_back({0.4f, "fin"});
+            }
+            std::sort(events.begin(), events.end(),
+                      [](const TimedEvent& a, const TimedEvent& b) { return a.mTime < b.mTime; });
+            b.Animation(name, length, events);
+        }
+    }
+    return b;
+}
+
+SkeletonBuilder EffectsSkeleton()
+{
+    SkeletonBuilder b;
+    b.Animation("cat yarn thread", 1.0f)
+        .Animation("cat minibomb", 1.0f)
+        .Animation("moth bullet", 1.0f)
+        .Animation("mafia rock", 1.0f)
+        .Animation("cat minibomb floor", 0.3f)
+        .Animation("cat yarn bomb", 0.4f);
+    return b;
 }
 
 SkeletonBuilder TestFighterSkeleton()

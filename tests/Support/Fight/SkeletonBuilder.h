@@ -44,6 +44,15 @@ class SkeletonBuilder
 // The test fighter's skeleton: every animation the TestFighter's states play, with attack events
 // ("prep", "hit", "recovery", "fin") placed well inside each attack and "footstep" in the walks.
 SkeletonBuilder TestFighterSkeleton();
+// A skeleton with every animation the named character plays or reads a length from (the fighter data's names
+// table), each `length` seconds long; its attacks carry "prep", "recovery" and "fin", its hitting animations
+// "hit", at the same times as the test fighter's, and the table's further events sit at 0.2 s. Animations in
+// `leaveOut` are not made.
+SkeletonBuilder CharacterSkeleton(const std::string& type, float length = 0.5f,
+                                  const std::vector<std::string>& leaveOut = {});
+// The projectile and effect skeleton: the four flight animations in their fixed order, then the hit
+// animations ("cat minibomb floor" 0.3 s, "cat yarn bomb" 0.4 s).
+SkeletonBuilder EffectsSkeleton();
 // The name TestFighter objects give their SkeletonAnimComp.
 inline constexpr const char* kTestSkeletonName = "test fighter.spinedata";
 
