@@ -241,10 +241,11 @@ bool AIComp::OnStateInfoEvent(StateInfoEvent* event)
         Think();
 
     if (mChosenMove != AIMove::kNone)
-    {
         Send(mChosenMove);
-        mbActed = false;
-    }
+    // Cleared after every report, sent or not: a decision left standing when its move turned into none (a
+    // dash away becomes none at the next report) would answer every later decision for it, and the computer
+    // would stand still until its opponent came close.
+    mbActed = false;
     return false;
 }
 

@@ -140,6 +140,28 @@ TEST(AIComp, FailedDefenceIsTriedAgainAtTheNextReport)
     EXPECT_EQ(rig.mSent, (Names{"Idle", "Block"}));
 }
 
+TEST(AIComp, DashAwayThatTurnsIntoNoMoveLeavesNoDecisionStanding)
+{
+    AIRig rig;
+    auto* ai = rig.Start<YokaiAIComp>();
+    // The dash away against a Horizontal at 750, then the same attack again: its reaction roll passes once
+    // more while the defence still stands, and the dash has turned into no move.
+    SeedWhere(3, [](const Draws& d) { return RollOf(d[0]) < 70.0f && RollOf(d[1]) < 85.0f && RollOf(d[2]) < 70.0f; });
+    rig.Report("Horizontal", 750.0f);
+    EXPECT_EQ(rig.mSent, Names{"DashB"});
+    rig.Report("Horizontal", 750.0f);
+    EXPECT_EQ(rig.mSent, Names{"DashB"});
+    EXPECT_FALSE(ai->mbActed);
+
+    // The opponent idles far off; once the pause is over the computer decides again and comes closer.
+    rig.mSent.clear();
+    KROTest::AI::gNow += 2.0;
+    rig.Report("Idle", 1500.0f); // ends the pause
+    rig.Report("Idle", 1500.0f);
+    ASSERT_FALSE(rig.mSent.empty());
+    EXPECT_TRUE(rig.mSent.back() == "WalkF" || rig.mSent.back() == "DashF") << rig.mSent.back();
+}
+
 class AIBullet : public ::testing::TestWithParam<float>
 {
 };

@@ -3,12 +3,14 @@
 // moves between the two, the computer attacks, blocks and dashes at every difficulty and attacks more at the
 // highest than at the lowest. The rates are printed.
 #include "Engine/Core/KROEvents.h"
+#include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Platform/KROInput.h"
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROTransformComp.h"
 #include "Fight/FrameDriver.h"
+#include "Fight/SkeletonBuilder.h"
 #include "Fight/TestFighter.h"
 #include "Game/AI/KROCharacterAIComps.h"
 #include "Game/Fighters/KROFightEvents.h"
@@ -58,7 +60,8 @@ struct FightStats
     double DashShare() const { return static_cast<double>(mDashApproaches) / std::max(1, mApproaches); }
 };
 
-// What the human plays, in a 4 s loop: three attacks, a block, a jump and the first special.
+// What the human plays, in a 6 s loop: three attacks, a block, a jump, the first special, a walk forward with
+// a dash (a second press 8 frames after the release) and the same backwards.
 void HumanScript(int frame, Input& input)
 {
     struct Press
@@ -67,11 +70,11 @@ void HumanScript(int frame, Input& input)
         int mKey;
     };
     static constexpr Press kScript[] = {
-        {0, 6, 'F'},     {36, 42, 'G'},   {72, 108, kVkShift}, {120, 126, 'R'},
-        {150, 156, 'W'}, {192, 196, 'S'}, {200, 204, 'D'},     {208, 214, 'F'},
+        {0, 6, 'F'},     {36, 42, 'G'},   {72, 108, kVkShift}, {120, 126, 'R'}, {150, 156, 'W'}, {192, 196, 'S'},
+        {200, 204, 'D'}, {208, 214, 'F'}, {220, 250, 'D'},     {258, 270, 'D'}, {290, 320, 'A'}, {328, 340, 'A'},
     };
     // Written the way the window procedure writes: 1 on the key-down, 0 on the key-up, nothing in between.
-    const int t = frame % 240;
+    const int t = frame % 360;
     for (const Press& p : kScript)
     {
         if (t == p.mFrom)
@@ -126,14 +129,31 @@ struct DecisionWatch
     int mLastSent = AIMove::kNone;
 };
 
-FightStats Fight60Seconds(const std::string& aiType, int difficulty, uint32_t seed)
+struct FightCase
+{
+    const char* mAIType;
+    const char* mFighterType;
+    const char* mSkeleton;
+};
+
+FightStats Fight60Seconds(const FightCase& c, int difficulty, uint32_t seed)
 {
     FightStats stats;
     FrameDriver driver(seed);
     GetInstance<MainEngine>()->mSettings["AI"] = difficulty;
-    EXPECT_TRUE(LoadFightScene(KROTest::InputAI::PlayerScene(aiType)));
-    auto* human = dynamic_cast<TestFighter*>(FindFighter("Player1"));
-    auto* computer = dynamic_cast<TestFighter*>(FindFighter("Player2"));
+    const bool testFighter = std::string(c.mFighterType) == "TestFighter";
+    if (!testFighter)
+    {
+        CharacterSkeleton(c.mFighterType).Register(c.mSkeleton);
+        EffectsSkeleton().Register("VFX.spinedata");
+    }
+    // The Cat's and the Mafia's opponents are known to the factory from their first typed create on, as the
+    // spawner makes them; a scene naming one before that would lose it.
+    delete GetInstance<Factory>()->Create<CatAIComp>();
+    delete GetInstance<Factory>()->Create<MafiaAIComp>();
+    EXPECT_TRUE(LoadFightScene(KROTest::InputAI::PlayerScene(c.mAIType, c.mFighterType, c.mSkeleton)));
+    Fighter* human = FindFighter("Player1");
+    Fighter* computer = FindFighter("Player2");
     EXPECT_TRUE(human && computer);
     if (!human || !computer)
         return stats;
@@ -141,12 +161,13 @@ FightStats Fight60Seconds(const std::string& aiType, int difficulty, uint32_t se
     EXPECT_TRUE(ai && ai->mbSubscribed && computer->mbIsAI);
     if (!ai)
         return stats;
-    // Light hits, so nobody is knocked out within the minute and the fight keeps going.
-    for (TestFighter* f : {human, computer})
-        f->mHitTable = {{17, {1, 6, "GetHitLow"}}, {20, {3, 9, "FallDown"}},  {23, {2, 7, "GetHitHigh"}},
-                        {25, {4, 10, "Stunned"}},  {26, {5, 12, "FallDown"}}, {15, {6, 8, "FallDown"}},
-                        {2, {6, 8, "FallDown"}},   {3, {6, 8, "FallDown"}},   {4, {6, 8, "FallDown"}},
-                        {5, {6, 8, "FallDown"}},   {6, {6, 8, "FallDown"}}};
+    // The test fighter's light hits, so nobody is knocked out within the minute and the fight keeps going.
+    for (Fighter* f : {human, computer})
+        if (auto* t = dynamic_cast<TestFighter*>(f))
+            t->mHitTable = {{17, {1, 6, "GetHitLow"}}, {20, {3, 9, "FallDown"}},  {23, {2, 7, "GetHitHigh"}},
+                            {25, {4, 10, "Stunned"}},  {26, {5, 12, "FallDown"}}, {15, {6, 8, "FallDown"}},
+                            {2, {6, 8, "FallDown"}},   {3, {6, 8, "FallDown"}},   {4, {6, 8, "FallDown"}},
+                            {5, {6, 8, "FallDown"}},   {6, {6, 8, "FallDown"}}};
     DecisionWatch watch;
     watch.mAI = ai;
     watch.mStats = &stats;
@@ -169,6 +190,9 @@ FightStats Fight60Seconds(const std::string& aiType, int difficulty, uint32_t se
             previous = now;
         }
         stats.mHumanStates.insert(human->CurrentStateName());
+        // A character hits hard: both are refilled now and then, as training does, so nobody is knocked out.
+        if (!testFighter && i % 120 == 0)
+            human->mHealth = computer->mHealth = 1000.0f;
 
         // Health moves from the hit fighter to the hitter: the sum never changes.
         EXPECT_NEAR(human->mHealth + computer->mHealth, 2000.0f, 0.05f) << "frame " << i;
@@ -185,11 +209,6 @@ FightStats Fight60Seconds(const std::string& aiType, int difficulty, uint32_t se
     return stats;
 }
 
-struct FightCase
-{
-    const char* mAIType;
-};
-
 class AIFight : public ::testing::TestWithParam<FightCase>
 {
 };
@@ -204,7 +223,7 @@ TEST_P(AIFight, SixtySecondsAtEachDifficultyRatesRiseWithIt)
     {
         for (uint32_t seed : kSeeds)
         {
-            by[d].Add(Fight60Seconds(c.mAIType, d, seed));
+            by[d].Add(Fight60Seconds(c, d, seed));
             ASSERT_FALSE(::testing::Test::HasFailure()) << "difficulty " << d << ", seed " << seed;
         }
         const FightStats& s = by[d];
@@ -217,17 +236,27 @@ TEST_P(AIFight, SixtySecondsAtEachDifficultyRatesRiseWithIt)
         EXPECT_GT(s.mDashes, 0) << "difficulty " << d;
     }
     std::fflush(stdout);
-    // From the lowest to the highest difficulty the computer attacks more often. Its defences and dashes
-    // are printed: in a fight their counts also follow how often it is free to act, is being hit, or waits
-    // with a decision spent (a dash away turns into no move at the next report), so the per-decision rates
-    // are held by the scripted-report tests instead.
+    // From the lowest to the highest difficulty the computer attacks more often and defends a larger share of
+    // the attacks it sees in reach. Neighbouring difficulties differ by less than the fight's own course
+    // shifts the counts, so their steps are only printed; the per-decision rates are held by the
+    // scripted-report tests.
     EXPECT_GT(by[3].mAttacks, by[0].mAttacks);
+    EXPECT_GT(by[3].DefenceShare(), by[0].DefenceShare());
     // The human's script really played: it attacked, blocked and jumped.
     for (const char* state : {"Kick", "Horizontal", "Vertical", "Special1", "Block", "JumpPrep"})
         EXPECT_EQ(by[0].mHumanStates.count(state), 1u) << state;
+    // A character links its input, so the human walks and dashes too.
+    if (std::string(c.mFighterType) != "TestFighter")
+    {
+        for (const char* state : {"WalkF", "DashF", "WalkB", "DashB"})
+            EXPECT_EQ(by[0].mHumanStates.count(state), 1u) << state;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tunings, AIFight, ::testing::Values(FightCase{"YokaiAIComp"}, FightCase{"MothAIComp"}),
+INSTANTIATE_TEST_SUITE_P(Tunings, AIFight,
+                         ::testing::Values(FightCase{"YokaiAIComp", "TestFighter", kTestSkeletonName},
+                                           FightCase{"MothAIComp", "TestFighter", kTestSkeletonName},
+                                           FightCase{"CatAIComp", "Cat", "cat skeleton.spinedata"}),
                          [](const ::testing::TestParamInfo<FightCase>& info)
                          { return std::string(info.param.mAIType); });
 

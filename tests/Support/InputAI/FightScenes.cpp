@@ -25,9 +25,9 @@ void InsertBeforeFighter(nlohmann::json& scene, const std::string& name, const s
 
 } // namespace
 
-std::string PlayerScene(const std::string& player2Comp, const std::string& fighterType)
+std::string PlayerScene(const std::string& player2Comp, const std::string& fighterType, const std::string& skeleton)
 {
-    nlohmann::json scene = nlohmann::json::parse(Fight::TwoFighterScene(fighterType));
+    nlohmann::json scene = nlohmann::json::parse(Fight::TwoFighterScene(fighterType, 0.0f, true, true, "", skeleton));
     InsertBeforeFighter(scene, "Player1", "InputComp");
     if (!player2Comp.empty())
         InsertBeforeFighter(scene, "Player2", player2Comp);
