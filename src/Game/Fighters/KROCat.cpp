@@ -51,17 +51,17 @@ struct Mix
 };
 
 const Mix kMixes[] = {
-    {"Idle", "Block_2idle", 0.1f},   {"Idle", "Idle_break", 0.1f},  {"Idle_break", "Idle", 0.1f},
-    {"Move_B", "Idle", 0.1f},        {"Move_F", "Idle", 0.1f},      {"Move_B", "Dash_B", 0.1f},
-    {"Move_F", "Dash_F", 0.1f},      {"Block_2idle", "Idle", 0.15f}, {"Fall", "Idle", 0.25f},
+    {"Idle", "Block_2idle", 0.1f}, {"Idle", "Idle_break", 0.1f},   {"Idle_break", "Idle", 0.1f},
+    {"Move_B", "Idle", 0.1f},      {"Move_F", "Idle", 0.1f},       {"Move_B", "Dash_B", 0.1f},
+    {"Move_F", "Dash_F", 0.1f},    {"Block_2idle", "Idle", 0.15f}, {"Fall", "Idle", 0.25f},
     {"Fall", "StandUp", 0.1f},
 };
 
 const std::pair<const char*, const char*> kDurations[] = {
-    {"IdleBreak", "Idle_break"}, {"Kick", "Atk_fast"},       {"Horizontal", "Atk_horizontal"},
+    {"IdleBreak", "Idle_break"},  {"Kick", "Atk_fast"},         {"Horizontal", "Atk_horizontal"},
     {"Vertical", "Atk_vertical"}, {"Special1", "Atk_special1"}, {"Special2", "Atk_special2"},
-    {"HitHigh", "Hit_high"},      {"HitLow", "Hit_low"},         {"DashF", "Dash_F"},
-    {"DashB", "Dash_B"},          {"StunStart", "Stun_1start"},  {"Fall", "Fall"},
+    {"HitHigh", "Hit_high"},      {"HitLow", "Hit_low"},        {"DashF", "Dash_F"},
+    {"DashB", "Dash_B"},          {"StunStart", "Stun_1start"}, {"Fall", "Fall"},
     {"StandUp", "StandUp"},
 };
 

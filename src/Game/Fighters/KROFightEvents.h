@@ -51,9 +51,9 @@ class StateInfoEvent : public IEvent
 {
     KRO_RTTI(StateInfoEvent, IEvent)
   public:
-    std::string mStateName;                // the current action state's name
-    bool mbAttackIncoming = false;         // an attack winds up (Spine "prep" until its "hit")
-    float mX = 0.0f;                       // the fighter's world x
+    std::string mStateName;                 // the current action state's name
+    bool mbAttackIncoming = false;          // an attack winds up (Spine "prep" until its "hit")
+    float mX = 0.0f;                        // the fighter's world x
     std::vector<std::string> mCounterMoves; // the moves that answer the current state; empty for most
 };
 
@@ -68,7 +68,7 @@ class HitEvent : public IEvent
 {
     KRO_RTTI(HitEvent, IEvent)
   public:
-    int mAttackKind = 0;          // 1 Kick, 2 Horizontal, 3 Vertical, 4 Special1, 5 Special2, 6 air
+    int mAttackKind = 0; // 1 Kick, 2 Horizontal, 3 Vertical, 4 Special1, 5 Special2, 6 air
     bool mbAttackerIsPlayer1 = false;
     int mDamage = 0;
     const char* mReaction = nullptr; // "GetHitLow", "GetHitHigh", "FallDown" or "Stunned"
@@ -80,8 +80,8 @@ class ImpactEvent : public IEvent
     KRO_RTTI(ImpactEvent, IEvent)
   public:
     bool mbDefenderFacesRight = false;
-    bool mbFlag = true; // always true
-    KRVec2 mHitPoint;   // the defender's world position plus (+-75, 150), towards the attack box
+    bool mbFlag = true;     // always true
+    KRVec2 mHitPoint;       // the defender's world position plus (+-75, 150), towards the attack box
     float mStrength = 0.0f; // the damage after combo scaling
 };
 

@@ -222,8 +222,8 @@ void Fighter::LateInitialize()
     if (other)
     {
         mOpponent = other->GetComp<Fighter>(true);
-        if (mOpponent && std::find(mOpponent->mLinkedBy.begin(), mOpponent->mLinkedBy.end(), this) ==
-                             mOpponent->mLinkedBy.end())
+        if (mOpponent &&
+            std::find(mOpponent->mLinkedBy.begin(), mOpponent->mLinkedBy.end(), this) == mOpponent->mLinkedBy.end())
             mOpponent->mLinkedBy.push_back(this);
         if (auto* transform = other->GetComp<TransformComp>())
             mOpponentTransform = transform;

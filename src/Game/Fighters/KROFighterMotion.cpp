@@ -31,8 +31,8 @@ KRVec2 CurvePoint(const KRVec2& p0, const KRVec2& c1, const KRVec2& c2, const KR
 void Fighter::StartJump()
 {
     mJumpElapsed = 0.0;
-    mJumpDuration = static_cast<double>(Duration("JumpPrep")) + Duration("JumpUp") + Duration("JumpApex") +
-                    Duration("JumpDown");
+    mJumpDuration =
+        static_cast<double>(Duration("JumpPrep")) + Duration("JumpUp") + Duration("JumpApex") + Duration("JumpDown");
     const KRVec3& p = mTransform ? mTransform->mWorld.position : KRVec3();
     const float dir = static_cast<float>(mJumpDirection);
     mJumpStart = KRVec2(p.x, p.y);

@@ -22,9 +22,9 @@ class Fighter;
 
 // The action state names in the order the characters add them.
 inline constexpr const char* kActionStateNames[24] = {
-    "Idle",       "IdleBreak", "Win",       "WalkF",    "WalkB",    "Block",       "Kick",      "Horizontal",
-    "Vertical",   "AirAttack", "Special1",  "Special2", "DashF",    "DashB",       "JumpPrep",  "JumpUp",
-    "JumpApex",   "JumpDown",  "JumpLanding", "GetHitLow", "GetHitHigh", "Stunned", "FallDown", "StandUp"};
+    "Idle",     "IdleBreak", "Win",         "WalkF",     "WalkB",      "Block",   "Kick",     "Horizontal",
+    "Vertical", "AirAttack", "Special1",    "Special2",  "DashF",      "DashB",   "JumpPrep", "JumpUp",
+    "JumpApex", "JumpDown",  "JumpLanding", "GetHitLow", "GetHitHigh", "Stunned", "FallDown", "StandUp"};
 
 // Base of the fighter states: the actor as a Fighter.
 class FighterState : public Logic::State

@@ -85,7 +85,10 @@ struct FightLog
 // The sounds requested on one object.
 struct SoundLog
 {
-    void Listen(KRO::GameObject* object) { KRO::GetInstance<KRO::EventSystem>()->Subscribe(object, this, &SoundLog::OnSound); }
+    void Listen(KRO::GameObject* object)
+    {
+        KRO::GetInstance<KRO::EventSystem>()->Subscribe(object, this, &SoundLog::OnSound);
+    }
     bool OnSound(KRO::SFXEvent* e)
     {
         mSounds.push_back(e->mSoundName);

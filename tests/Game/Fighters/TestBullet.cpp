@@ -150,11 +150,11 @@ TEST_F(BulletTest, TheReachIsACircleAroundTheProjectileAgainstASquareAroundTheBo
         bool mHits;
     };
     const Case cases[] = {
-        {KRVec2(-300.0f, 0.0f), true},     // 250 from the square's edge
-        {KRVec2(-300.5f, 0.0f), false},    //
-        {KRVec2(200.0f, 250.0f), true},    // corner: (150, 200) from it, 250 exactly
-        {KRVec2(201.0f, 250.0f), false},   //
-        {KRVec2(0.0f, 0.0f), true},        // inside the square
+        {KRVec2(-300.0f, 0.0f), true},   // 250 from the square's edge
+        {KRVec2(-300.5f, 0.0f), false},  //
+        {KRVec2(200.0f, 250.0f), true},  // corner: (150, 200) from it, 250 exactly
+        {KRVec2(201.0f, 250.0f), false}, //
+        {KRVec2(0.0f, 0.0f), true},      // inside the square
         {KRVec2(0.0f, -301.0f), false},
     };
     for (const Case& c : cases)
@@ -182,10 +182,10 @@ TEST_F(BulletTest, ReactionsByHeightStunAndKind)
         const char* mReaction;
     };
     const Case cases[] = {
-        {"Cat", -617.0f, false, "GetHitLow"},   {"Cat2", -617.0f, false, "GetHitHigh"},
-        {"Moth", -617.0f, false, "Stunned"},    {"Mafia", -617.0f, false, "GetHitHigh"},
-        {"Moth", -616.0f, false, "FallDown"},   {"Cat", -616.0f, true, "FallDown"}, // more than 200 up: always
-        {"Cat", -617.0f, true, "GetHitLow"},    {"Moth", -617.0f, true, "GetHitLow"},
+        {"Cat", -617.0f, false, "GetHitLow"}, {"Cat2", -617.0f, false, "GetHitHigh"},
+        {"Moth", -617.0f, false, "Stunned"},  {"Mafia", -617.0f, false, "GetHitHigh"},
+        {"Moth", -616.0f, false, "FallDown"}, {"Cat", -616.0f, true, "FallDown"}, // more than 200 up: always
+        {"Cat", -617.0f, true, "GetHitLow"},  {"Moth", -617.0f, true, "GetHitLow"},
     };
     for (const Case& c : cases)
     {
@@ -306,7 +306,8 @@ TEST_F(BulletTest, AnAnimationIndexOutsideTheListPlaysNothingAndAProjectileWitho
     Load();
     mDriver->Step();
     Bullet* b = Make("Cat", KRVec2(-2000.0f, 2000.0f), true, 0.0f, 5.0f, 9);
-    EXPECT_EQ(b->mSkeleton->mAnimState->getCurrent(0)->getAnimation()->getName(), "cat yarn thread"); // as OnCreate left it
+    EXPECT_EQ(b->mSkeleton->mAnimState->getCurrent(0)->getAnimation()->getName(),
+              "cat yarn thread"); // as OnCreate left it
     Bullet* bare = Make("Mafia", BodyAt(mP2), true, 0.0f, 5.0f, 0, false);
     EXPECT_EQ(bare->mSkeleton, nullptr);
     bare->Update();

@@ -6,19 +6,20 @@
 #include "Engine/Animation/KROSpineData.h"
 #include "Engine/Animation/spine/spine.h"
 #include "Engine/Graphics/Components/KROSkeletonRenderable.h"
-#include "Engine/Physics/KROCollisionSystem.h"
-#include "Engine/Resources/KROResource.h"
-#include "Game/Fighters/KROFighterStates.h"
 #include "Engine/Physics/KROCollider.h"
+#include "Engine/Physics/KROCollisionSystem.h"
 #include "Engine/Platform/KROFRC.h"
+#include "Engine/Resources/KROResource.h"
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
 #include "Fight/SkeletonBuilder.h"
 #include "Game/Fighters/KROBullet.h"
 #include "Game/Fighters/KROCat.h"
+#include "Game/Fighters/KROFighterStates.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace KROTest::Fight
 {
@@ -104,9 +105,25 @@ TEST_F(CatTest, ACatTakesItsSkeletonSoundsDurationsAndSpeeds)
         EXPECT_EQ(mCat1->mActionMachine->mStates[i]->mName, kActionStateNames[i]);
     // Cross-fades registered from the Cat's table.
     spine::AnimationStateData* mixes = mCat1->mSkeleton->mAnimState->getData();
-    EXPECT_FLOAT_EQ(mixes->getMix(mCat1->mSkeleton->FindAnimation("Block_2idle"), mCat1->mSkeleton->FindAnimation("Idle")),
-                    0.15f);
-    EXPECT_FLOAT_EQ(mixes->getMix(mCat1->mSkeleton->FindAnimation("Fall"), mCat1->mSkeleton->FindAnimation("Idle")), 0.25f);
+    EXPECT_FLOAT_EQ(
+        mixes->getMix(mCat1->mSkeleton->FindAnimation("Block_2idle"), mCat1->mSkeleton->FindAnimation("Idle")), 0.15f);
+    EXPECT_FLOAT_EQ(mixes->getMix(mCat1->mSkeleton->FindAnimation("Fall"), mCat1->mSkeleton->FindAnimation("Idle")),
+                    0.25f);
+}
+
+TEST_F(CatTest, TheCatsOwnSpeedsReplaceTheFilesTimeScale)
+{
+    CharacterSkeleton("Cat").Register("cat skeleton.spinedata");
+    json scene = json::parse(TwoFighterScene("Cat", 0.0f, true, true, "", "cat skeleton.spinedata"));
+    scene["spaces"][0]["children"][2]["components"].back()["Time Scale"] = 0.5;
+    scene["spaces"][0]["children"][2]["components"].back()["Speed X"] = 500;
+    Load(scene.dump());
+    Fighter* cat = FindFighter("Player1");
+    EXPECT_FLOAT_EQ(cat->mTimeScale, 1.2f);
+    EXPECT_EQ(cat->mSpeedX, 1000);
+    json out;
+    cat->ToJson(out);
+    EXPECT_EQ(out["Time Scale"], 1.2f);
 }
 
 TEST_F(CatTest, TheHitTableByActionId)
@@ -121,10 +138,17 @@ TEST_F(CatTest, TheHitTableByActionId)
         int mKind, mDamage;
         const char* mReaction;
     };
-    const Case cases[] = {{2, true, 6, 80, "FallDown"},   {4, true, 6, 80, "FallDown"},  {6, true, 6, 80, "FallDown"},
-                          {15, true, 6, 80, "FallDown"},  {17, true, 1, 60, "GetHitLow"}, {20, true, 3, 130, "FallDown"},
-                          {23, true, 2, 70, "GetHitHigh"}, {26, true, 5, 240, "FallDown"}, {25, false, 0, 0, ""},
-                          {0, false, 0, 0, ""},           {27, false, 0, 0, ""}};
+    const Case cases[] = {{2, true, 6, 80, "FallDown"},
+                          {4, true, 6, 80, "FallDown"},
+                          {6, true, 6, 80, "FallDown"},
+                          {15, true, 6, 80, "FallDown"},
+                          {17, true, 1, 60, "GetHitLow"},
+                          {20, true, 3, 130, "FallDown"},
+                          {23, true, 2, 70, "GetHitHigh"},
+                          {26, true, 5, 240, "FallDown"},
+                          {25, false, 0, 0, ""},
+                          {0, false, 0, 0, ""},
+                          {27, false, 0, 0, ""}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mId);

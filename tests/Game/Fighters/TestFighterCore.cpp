@@ -126,9 +126,14 @@ TEST_F(FightTest, FileSpeedsAreOverwrittenByOnCreateAndWrittenBackWithAllEightKe
 
     json out;
     fighter->ToJson(out);
-    const std::vector<std::string> keys = {"Speed X", "Speed Y", "Distance in air X", "Kick Attack Translation",
-                                           "Horizontal Attack Translation", "Vertical Attack Translation",
-                                           "Slow Time", "Time Scale"};
+    const std::vector<std::string> keys = {"Speed X",
+                                           "Speed Y",
+                                           "Distance in air X",
+                                           "Kick Attack Translation",
+                                           "Horizontal Attack Translation",
+                                           "Vertical Attack Translation",
+                                           "Slow Time",
+                                           "Time Scale"};
     EXPECT_EQ(out.size(), keys.size());
     for (const std::string& key : keys)
         EXPECT_TRUE(out.contains(key)) << key;

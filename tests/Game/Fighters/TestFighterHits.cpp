@@ -95,6 +95,24 @@ TEST_F(HitTest, AHitOfSixtyOnAFreshFighterMovesSixtyToTheAttacker)
     EXPECT_EQ(State(mP2), "GetHitLow");
 }
 
+TEST_F(HitTest, TheHitPointLeansTowardsTheBoxAndAtTheSameXTheWayTheDefenderFaces)
+{
+    Enter(mP1, "Kick");
+    const float boxX = mP1->AttackBoxWorld().position.x; // -250
+    struct Case
+    {
+        float mDefenderX;
+        float mExpected;
+    };
+    for (const Case& c : {Case{-100.0f, -175.0f}, Case{-400.0f, -325.0f}, Case{boxX, boxX - 75.0f}})
+    {
+        SCOPED_TRACE(c.mDefenderX);
+        PlaceAt(mP2, c.mDefenderX);
+        mP2->TakeDamage(10.0f);
+        EXPECT_FLOAT_EQ(mLog.mLastImpact.mHitPoint.x, c.mExpected);
+    }
+}
+
 TEST_F(HitTest, ABlockedHitMovesHalfSlidesTheBlockerBackAndSendsNoImpact)
 {
     Defend("Block");

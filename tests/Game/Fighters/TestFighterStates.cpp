@@ -93,10 +93,9 @@ TEST_F(FightTest, StatesSetTheirActionIds)
 {
     Load();
     const std::pair<const char*, int> ids[] = {
-        {"IdleBreak", 1}, {"WalkF", 7},   {"WalkB", 8},      {"Block", 27},    {"Kick", 17},
-        {"Horizontal", 23}, {"Vertical", 20}, {"AirAttack", 15}, {"Special1", 25}, {"Special2", 26},
-        {"DashF", 10},    {"DashB", 13},  {"GetHitLow", 29}, {"GetHitHigh", 30}, {"Stunned", 31},
-        {"FallDown", 28}, {"StandUp", 27}, {"JumpPrep", 2}};
+        {"IdleBreak", 1},  {"WalkF", 7},       {"WalkB", 8},     {"Block", 27},    {"Kick", 17},    {"Horizontal", 23},
+        {"Vertical", 20},  {"AirAttack", 15},  {"Special1", 25}, {"Special2", 26}, {"DashF", 10},   {"DashB", 13},
+        {"GetHitLow", 29}, {"GetHitHigh", 30}, {"Stunned", 31},  {"FallDown", 28}, {"StandUp", 27}, {"JumpPrep", 2}};
     for (const auto& [name, id] : ids)
     {
         SCOPED_TRACE(name);
@@ -183,10 +182,8 @@ TEST_F(FightTest, BackingAwayStopsHalfAWindowLessTwoHundredFromTheCamera)
         {-759.0f, 1, false, -1000.0f}, // backing away, d 959 < 960
         {-760.0f, 1, false, 0.0f},     // d 960: stop
         {-2000.0f, 1, true, 1000.0f},  // advancing is never limited
-        {759.0f, -1, true, 1000.0f},
-        {760.0f, -1, true, 0.0f},
-        {2000.0f, -1, false, -1000.0f},
-        {0.0f, 0, true, 0.0f}, // no facing at all
+        {759.0f, -1, true, 1000.0f},    {760.0f, -1, true, 0.0f},
+        {2000.0f, -1, false, -1000.0f}, {0.0f, 0, true, 0.0f}, // no facing at all
     };
     for (const Case& c : cases)
     {
@@ -219,8 +216,8 @@ TEST_F(FightTest, WithoutACameraWalksStandStillAndCurvesStayUnclamped)
 TEST_F(FightTest, ClampToCameraKeepsXWithinTheViewLessTwoHundred)
 {
     Load();
-    const std::pair<float, float> cases[] = {{0.0f, 0.0f}, {760.0f, 760.0f}, {761.0f, 760.0f},
-                                             {-761.0f, -760.0f}, {-3000.0f, -760.0f}};
+    const std::pair<float, float> cases[] = {
+        {0.0f, 0.0f}, {760.0f, 760.0f}, {761.0f, 760.0f}, {-761.0f, -760.0f}, {-3000.0f, -760.0f}};
     for (const auto& [x, expected] : cases)
         EXPECT_FLOAT_EQ(mP1->ClampToCamera(KRVec2(x, 123.0f)), expected) << x;
     mP1->mCameraTransform->mWorld.position.x = -100.0f;
@@ -237,17 +234,20 @@ TEST_F(FightTest, TheJumpCurveRisesFiveHundredTwentyFiveAndLandsAtItsStartHeight
         KRVec2 mPoint;
     };
     const Case cases[] = {
-        {0, 0.0f, KRVec2(-600.0f, -317.0f)},   {0, 0.5f, KRVec2(-600.0f, 208.0f)},
-        {0, 1.0f, KRVec2(-600.0f, -317.0f)},   {1, 0.5f, KRVec2(-200.0f, 208.0f)},
-        {1, 1.0f, KRVec2(200.0f, -317.0f)},    {-1, 0.25f, KRVec2(-600.0f - 800.0f * 0.15625f, -317.0f + 700.0f * 0.5625f)},
+        {0, 0.0f, KRVec2(-600.0f, -317.0f)},
+        {0, 0.5f, KRVec2(-600.0f, 208.0f)},
+        {0, 1.0f, KRVec2(-600.0f, -317.0f)},
+        {1, 0.5f, KRVec2(-200.0f, 208.0f)},
+        {1, 1.0f, KRVec2(200.0f, -317.0f)},
+        {-1, 0.25f, KRVec2(-600.0f - 800.0f * 0.15625f, -317.0f + 700.0f * 0.5625f)},
         {1, 1.2f, KRVec2(-600.0f + 800.0f * (3 * 1.44f - 2 * 1.728f), -317.0f + 700.0f * 3 * 1.2f * (1 - 1.2f))},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mT);
         const float d = 800.0f * static_cast<float>(c.mDirection);
-        const KRVec2 p = CurvePoint(start, start + KRVec2(0.0f, 700.0f), start + KRVec2(d, 700.0f),
-                                    start + KRVec2(d, 0.0f), c.mT);
+        const KRVec2 p =
+            CurvePoint(start, start + KRVec2(0.0f, 700.0f), start + KRVec2(d, 700.0f), start + KRVec2(d, 0.0f), c.mT);
         EXPECT_NEAR(p.x, c.mPoint.x, 0.01f);
         EXPECT_NEAR(p.y, c.mPoint.y, 0.01f);
     }
@@ -400,8 +400,8 @@ TEST_F(FightTest, CheckGroundedLooksAtTheFloorTopOrTheFlagAndClearsTheAirAttack)
         bool mFlag;
         bool mExpected;
     };
-    const Case cases[] = {{-317.0f, true, false, true},  {-268.0f, true, false, true}, {-267.0f, true, false, false},
-                          {-366.0f, true, false, true},  {-367.0f, true, true, false}, {500.0f, false, true, true},
+    const Case cases[] = {{-317.0f, true, false, true}, {-268.0f, true, false, true}, {-267.0f, true, false, false},
+                          {-366.0f, true, false, true}, {-367.0f, true, true, false}, {500.0f, false, true, true},
                           {500.0f, false, false, false}};
     for (const Case& c : cases)
     {
@@ -524,7 +524,8 @@ TEST_F(FightTest, HitPushBackIsPerSecondBackOnlyForLowBackAndDownForHigh)
 {
     Load();
     mDriver->Step();
-    auto pushOf = [&](const char* state, double dt) {
+    auto pushOf = [&](const char* state, double dt)
+    {
         mDriver->mDt = dt;
         PlaceAt(mP1, 0.0f, 0.0f);
         mP1->mRigidBody->mVelocity = KRVec3();

@@ -88,8 +88,8 @@ FrameDriver::FrameDriver(uint32_t seed, bool withDrawing) : mbWithDrawing(withDr
     frc->mDt = mDt;
     TestFighterSkeleton().Register(kTestSkeletonName);
     // Archetypes are read from their files (data/Archetypes is text, committed); nothing else is imported.
-    GetInstance<ResourceManager>()->AddImporter(".arch", mbWithDrawing ? new ArchetypeImporter
-                                                                       : new HeadlessArchetypeImporter);
+    GetInstance<ResourceManager>()->AddImporter(".arch",
+                                                mbWithDrawing ? new ArchetypeImporter : new HeadlessArchetypeImporter);
 }
 
 FrameDriver::~FrameDriver()
@@ -196,7 +196,8 @@ std::string TwoFighterScene(const std::string& fighterType, float cameraX, bool 
                             const std::string& extra, const std::string& skeleton)
 {
     std::string children;
-    auto add = [&children](const std::string& block) {
+    auto add = [&children](const std::string& block)
+    {
         if (!children.empty())
             children += ",";
         children += block;

@@ -71,8 +71,8 @@ bool LoadFightScene(const std::string& sceneJson);
 // with a transform of scale 0.35, a rigid body, a body box, a skeleton over the test skeleton and an audio
 // component. `extra` objects (JSON object blocks, comma separated) join the space.
 // `skeleton` names the fighters' skeleton resource (a character names its own; the file must agree).
-std::string TwoFighterScene(const std::string& fighterType = "TestFighter", float cameraX = 0.0f,
-                            bool withFloor = true, bool withCamera = true, const std::string& extra = "",
+std::string TwoFighterScene(const std::string& fighterType = "TestFighter", float cameraX = 0.0f, bool withFloor = true,
+                            bool withCamera = true, const std::string& extra = "",
                             const std::string& skeleton = "test fighter.spinedata");
 // The object named `name` in any space, and its fighter.
 KRO::GameObject* FindFighterObject(const std::string& name);

@@ -42,7 +42,8 @@ std::string SkeletonBuilder::Json() const
     {
         // The animation's length is its last key: a still root rotation keyed at the end.
         ordered body;
-        body["bones"] = {{"root", {{"rotate", ordered::array({{{"value", 0}}, {{"time", animation.mDuration}, {"value", 0}}})}}}};
+        body["bones"] = {
+            {"root", {{"rotate", ordered::array({{{"value", 0}}, {{"time", animation.mDuration}, {"value", 0}}})}}}};
         if (!animation.mEvents.empty())
         {
             ordered list = ordered::array();
@@ -84,9 +85,8 @@ SkeletonBuilder CharacterSkeleton(const std::string& type, float length, const s
     {
         if (c.type != type)
             continue;
-        auto has = [](const std::vector<std::string_view>& list, const std::string& name) {
-            return std::find(list.begin(), list.end(), name) != list.end();
-        };
+        auto has = [](const std::vector<std::string_view>& list, const std::string& name)
+        { return std::find(list.begin(), list.end(), name) != list.end(); };
         std::vector<std::string> names;
         for (const auto* list : {&c.played, &c.durations})
             for (std::string_view name : *list)

@@ -1,13 +1,13 @@
 #include "Fight/TestFighter.h"
 
 #include "Engine/Animation/KROSkeletonAnimComp.h"
+#include "Engine/Animation/KROSpineData.h"
 #include "Engine/Animation/spine/spine.h"
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/Components/KROSkeletonRenderable.h"
 #include "Engine/Logic/KROStateMachine.h"
 #include "Engine/Physics/KROCollider.h"
-#include "Engine/Animation/KROSpineData.h"
 #include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROTransformComp.h"
@@ -130,12 +130,20 @@ void TestFighter::LateInitialize()
         mSkeleton->mAnimState->setListener(this);
     }
     BuildStates();
-    const std::pair<const char*, const char*> durations[] = {
-        {"IdleBreak", "Idle_break"}, {"Kick", "Atk_fast"},  {"Horizontal", "Atk_horizontal"},
-        {"Vertical", "Atk_vertical"}, {"Special1", "Atk_special1"}, {"Special2", "Atk_special2"},
-        {"DashF", "Dash_F"},          {"DashB", "Dash_B"},     {"Win", "Win"},
-        {"HitLow", "Hit_low"},        {"HitHigh", "Hit_high"}, {"Stun", "Stun"},
-        {"Fall", "Fall"},             {"StandUp", "StandUp"}};
+    const std::pair<const char*, const char*> durations[] = {{"IdleBreak", "Idle_break"},
+                                                             {"Kick", "Atk_fast"},
+                                                             {"Horizontal", "Atk_horizontal"},
+                                                             {"Vertical", "Atk_vertical"},
+                                                             {"Special1", "Atk_special1"},
+                                                             {"Special2", "Atk_special2"},
+                                                             {"DashF", "Dash_F"},
+                                                             {"DashB", "Dash_B"},
+                                                             {"Win", "Win"},
+                                                             {"HitLow", "Hit_low"},
+                                                             {"HitHigh", "Hit_high"},
+                                                             {"Stun", "Stun"},
+                                                             {"Fall", "Fall"},
+                                                             {"StandUp", "StandUp"}};
     for (const auto& [key, animation] : durations)
         if (mSkeleton)
             if (spine::Animation* found = mSkeleton->FindAnimation(animation))
@@ -201,9 +209,8 @@ void TestFighter::OnSpineEvent(spine::AnimationState* state, spine::EventType ty
         return;
     mbAttackIncoming = false;
     mbCanAct = false;
-    auto row = mHitTable.find(mActionId >= ActionId::kJumpPrep && mActionId <= ActionId::kJumpLanding
-                                  ? ActionId::kJumpPrep
-                                  : mActionId);
+    auto row = mHitTable.find(
+        mActionId >= ActionId::kJumpPrep && mActionId <= ActionId::kJumpLanding ? ActionId::kJumpPrep : mActionId);
     if (row == mHitTable.end())
         return;
     if (mActionId >= ActionId::kJumpPrep && mActionId <= ActionId::kJumpLanding && mAttackBoxTransform)
