@@ -35,6 +35,9 @@
 #include "Game/AI/KROCharacterAIComps.h"
 #include "Game/Fighters/KROBullet.h"
 #include "Game/Fighters/KROCat.h"
+#include "Game/Fighters/KROMafia.h"
+#include "Game/Fighters/KROMoth.h"
+#include "Game/Fighters/KROYokai.h"
 #include "Game/Fighters/KROFighter.h"
 #include "Game/Fighters/KROInputComp.h"
 #include "Game/UI/KROButtonsManager.h"
@@ -87,7 +90,9 @@ void Editor::RegisterComponentTypes()
     // CameraController
     factory->Register<ParticleEmitter>();
     factory->Register<Fighter>();
-    // Yokai, Mafia, Moth
+    factory->Register<Yokai>();
+    factory->Register<Mafia>();
+    factory->Register<Moth>();
     factory->Register<Cat>();
     factory->Register<AudioComp>();
     factory->Register<TextRenderable>();
