@@ -206,6 +206,54 @@ TEST_F(CharacterTest, EachCharacterTakesItsIdSkeletonScaleSpeedsAndStateOrder)
     }
 }
 
+// Sound tables: a few entries each, the Mafia's walk files swapped as the data was cut, no second-special
+// sound for the Yokai.
+struct SoundCase
+{
+    const char* mType;
+    int mId;
+    const char* mFile; // null: no entry
+};
+
+const SoundCase kSoundCases[] = {
+    {"Yokai", 25, "YOKAI_SPECIAL_ATTACK 1.1.wav"},
+    {"Yokai", 26, nullptr},
+    {"Yokai", 7, "YOKAI_WALK 1.wav"},
+    {"Moth", 8, "MOTH WALK STEP 3.wav"},
+    {"Moth", 30, "GET_HIT_MOTH.wav"},
+    {"Cat", 26, "MOTH SWORD SPECIAL 2.wav"},
+    {"Mafia", 7, "MAFIA BOOS WALK BACK.wav"},
+    {"Mafia", 8, "MAFIA BOOS WALK F.wav"},
+    {"Mafia", 17, "MAFIA BOOS FAST ATTACK.mp3"},
+    {"Mafia", 3, "JUMP_START_YOKAI.wav"},
+};
+
+TEST_F(CharacterTest, SoundTablesKeepTheirFilesTheMafiasWalksSwappedAndTheYokaiSilentOnItsSecondSpecial)
+{
+    const std::pair<const char*, size_t> sizes[] = {{"Yokai", 15u}, {"Moth", 16u}, {"Cat", 16u}, {"Mafia", 16u}};
+    for (const auto& [type, size] : sizes)
+    {
+        SCOPED_TRACE(type);
+        LoadPair(type);
+        EXPECT_EQ(mA->mSounds.size(), size);
+        for (const SoundCase& c : kSoundCases)
+        {
+            if (std::string(c.mType) != type)
+                continue;
+            SCOPED_TRACE(c.mId);
+            if (c.mFile)
+            {
+                ASSERT_EQ(mA->mSounds.count(c.mId), 1u);
+                EXPECT_EQ(mA->mSounds.at(c.mId), c.mFile);
+            }
+            else
+            {
+                EXPECT_EQ(mA->mSounds.count(c.mId), 0u);
+            }
+        }
+    }
+}
+
 // Durations by key: the animation (and the one added) named, plus seconds; the crossed names kept.
 struct DurationCase
 {
