@@ -2,12 +2,40 @@
 
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/Components/KROCamera.h"
+#include "Engine/Graphics/Components/KROParticleEmitter.h"
+#include "Engine/Graphics/Components/KRORenderable.h"
+#include "Engine/Graphics/KROEmitterProperties.h"
+#include "Engine/Graphics/KROModel.h"
+#include "Engine/Graphics/KROShader.h"
+#include "Engine/Graphics/KROTexture.h"
+#include "Engine/Physics/KROCollider.h"
+#include "Engine/Physics/KRORigidBody.h"
 #include "Engine/Platform/KROWindow.h"
+#include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROTransformComp.h"
 
 namespace KRO
 {
+
+namespace
+{
+
+// The owner's TransformComp, made with its defaults when there is none. `added` tells which.
+TransformComp* EnsureTransform(GameObject* owner, bool* added = nullptr)
+{
+    TransformComp* transform = owner->GetComp<TransformComp>();
+    if (added)
+        *added = transform == nullptr;
+    if (!transform)
+    {
+        transform = owner->AddComp<TransformComp>();
+        SetupTransformDefaults(transform);
+    }
+    return transform;
+}
+
+} // namespace
 
 void SetupCameraDefaults(Camera* camera)
 {
@@ -31,6 +59,87 @@ void SetupCameraDefaults(Camera* camera)
     camera->Viewport = KRVec4(0.0f, 0.0f, width, height);
     camera->ClearViewport = false;
     camera->ViewportColor = KRVec4(1.0f, 0.5f, 0.0f, 1.0f);
+}
+
+void SetupTransformDefaults(TransformComp* transform)
+{
+    if (!transform)
+        return;
+    if (GameObject* owner = transform->mOwner)
+    {
+        if (Renderable* renderable = owner->GetComp<Renderable>())
+            renderable->mTransform = transform;
+        if (RigidBody* body = owner->GetComp<RigidBody>())
+            body->mTransform = transform;
+        if (Collider* collider = owner->GetComp<Collider>())
+            collider->mParentTransform = transform;
+    }
+    transform->mLocal.position = KRVec3(0.0f, 0.0f, 0.0f);
+    transform->mLocal.scale = KRVec2(150.0f, 150.0f);
+}
+
+void SetupRenderableDefaults(Renderable* renderable)
+{
+    if (!renderable || !renderable->mOwner)
+        return;
+    TransformComp* transform = EnsureTransform(renderable->mOwner);
+    // A transform that was already there was never told about this sprite.
+    renderable->mTransform = transform;
+    ResourceManager* resources = GetInstance<ResourceManager>();
+    renderable->mModel = resources->GetResource<Model>("Quad.model");
+    renderable->mTexture = resources->GetResource<Texture>("KRO.png");
+    renderable->mShaderProgram = resources->GetResource<ShaderProgram>("TextureMap.shader");
+    renderable->mName = renderable->mTexture->mName;
+}
+
+void SetupRigidBodyDefaults(RigidBody* body)
+{
+    if (!body || !body->mOwner)
+        return;
+    GameObject* owner = body->mOwner;
+    if (TransformComp* transform = owner->GetComp<TransformComp>())
+        body->mTransform = transform;
+    else
+        EnsureTransform(owner); // links the body itself
+    if (Collider* collider = owner->GetComp<Collider>())
+        collider->mRigidBody = body;
+}
+
+void SetupColliderDefaults(Collider* collider)
+{
+    if (!collider || !collider->mOwner)
+        return;
+    GameObject* owner = collider->mOwner;
+    EnsureTransform(owner);
+    if (RigidBody* body = owner->GetComp<RigidBody>())
+    {
+        collider->mRigidBody = body;
+        return;
+    }
+    RigidBody* body = owner->AddComp<RigidBody>();
+    SetupRigidBodyDefaults(body);
+    body->Initialize();
+}
+
+void SetupEmitterDefaults(ParticleEmitter* emitter)
+{
+    if (!emitter || !emitter->mOwner)
+        return;
+    bool added = false;
+    TransformComp* transform = EnsureTransform(emitter->mOwner, &added);
+    if (added)
+        emitter->mTransform = transform;
+    ResourceManager* resources = GetInstance<ResourceManager>();
+    emitter->mModel = resources->GetResource<Model>("Quad.model");
+    emitter->mShaderProgram = resources->GetResource<ShaderProgram>("TextureMap.shader");
+    emitter->mProperties = resources->GetResource<EmitterProperties>(ParticleEmitter::kDefaultSettings);
+    const EmitterProperties* settings = emitter->GetProperties();
+    if (!settings)
+        return;
+    // SetParticleCount sets every slot up from the settings; alive from the start.
+    emitter->SetParticleCount(settings->mMaxActiveCount);
+    for (Particle& particle : emitter->mParticles)
+        particle.mbActive = true;
 }
 
 } // namespace KRO

@@ -1,15 +1,38 @@
 #pragma once
-// Default set-ups for components made outside any file: a component the editor adds to an object, and the
-// editor camera that every scene start makes. Each takes the new component, already attached to its owner.
+// Default set-ups for components made outside any file: a component the editor adds to an object, the editor's
+// object templates, and the editor camera that every scene start makes. Each takes the new component, already
+// attached to its owner (a component without an owner is left alone), and completes the object so that the
+// component works at once.
+//
+// Components are found on the owner by exact type and added with AddComp (no lifecycle call): an added
+// component joins its system only where an Initialize is named. "Ensure a transform" means: when the owner
+// has no TransformComp, add one and give it SetupTransformDefaults.
 namespace KRO
 {
 
 class Camera;
+class Collider;
+class ParticleEmitter;
+class Renderable;
+class RigidBody;
+class TransformComp;
 
 // Names the owner "Camera"; gives an owner without a TransformComp one at (0, 0, 20) with scale (1, 1) (an
 // existing transform is left as it is); makes the camera show the window's client area one world unit per
 // pixel: view rectangle (width, height), viewport (0, 0, width, height), no viewport clear, viewport colour
-// (1, 0.5, 0, 1). A camera without an owner is left alone.
+// (1, 0.5, 0, 1).
 void SetupCameraDefaults(Camera* camera);
+// Becomes the transform of the owner's Renderable and RigidBody and the parent transform of its Collider (each
+// when present); local position (0, 0, 0), scale (150, 150).
+void SetupTransformDefaults(TransformComp* transform);
+// Ensures a transform; "Quad.model", "KRO.png", "TextureMap.shader"; the component takes the texture's name.
+void SetupRenderableDefaults(Renderable* renderable);
+// The owner's TransformComp becomes the body's (a missing one is ensured); an owner's Collider takes the body.
+void SetupRigidBodyDefaults(RigidBody* body);
+// Ensures a transform; the owner's RigidBody becomes the collider's, or a new one is added, set up and started.
+void SetupColliderDefaults(Collider* collider);
+// Ensures a transform (an added one becomes the emitter's); "Quad.model", "TextureMap.shader", the settings
+// "default_emitter.gfx"; a pool of the settings' mMaxActiveCount particles, each set up and alive.
+void SetupEmitterDefaults(ParticleEmitter* emitter);
 
 } // namespace KRO

@@ -100,6 +100,18 @@ std::vector<std::string> Editor::CollectComponentTypeNames()
 void Editor::RegisterComponentDefaults()
 {
     mComponentDefaults["Camera"] = [](IComp* comp) { SetupCameraDefaults(dynamic_cast<Camera*>(comp)); };
+    mComponentDefaults["TransformComp"] = [](IComp* comp)
+    { SetupTransformDefaults(dynamic_cast<TransformComp*>(comp)); };
+    mComponentDefaults["Renderable"] = [](IComp* comp) { SetupRenderableDefaults(dynamic_cast<Renderable*>(comp)); };
+    mComponentDefaults["RigidBody"] = [](IComp* comp) { SetupRigidBodyDefaults(dynamic_cast<RigidBody*>(comp)); };
+    mComponentDefaults["Collider"] = [](IComp* comp) { SetupColliderDefaults(dynamic_cast<Collider*>(comp)); };
+    mComponentDefaults["ParticleEmitter"] = [](IComp* comp)
+    { SetupEmitterDefaults(dynamic_cast<ParticleEmitter*>(comp)); };
+    // Components that need nothing around them. The fighters', the life bar's, the props' and the effects'
+    // set-ups join here with their classes.
+    for (const char* name : {"CameraController", "AudioComp", "TextRenderable", "InGameStatesManager",
+                             "DialogueManager", "CharacterSeletManager", "GameIntroManager"})
+        mComponentDefaults[name] = [](IComp*) {};
 }
 
 void Editor::Load()
@@ -149,6 +161,7 @@ void Editor::Load()
     mbSfxPaused = false;
     mSaveName = "Default";
     mSelected = nullptr;
+    mbStopped = false; // the frame loop starts the first scene
 
     mComponentTypeNames = CollectComponentTypeNames();
 }
@@ -188,6 +201,8 @@ void Editor::OnSceneStart()
     scene->ToJson(*scene->mSceneJson);
 
     StartSceneMusic(scene->mName);
+    // A scene the frame loop changed to is late-started by it; the editor's own loads set the flag after this.
+    mbStopped = false;
 }
 
 void Editor::StartSceneMusic(const std::string& sceneName)
@@ -212,12 +227,7 @@ void Editor::StartSceneMusic(const std::string& sceneName)
 void Editor::Unload()
 {
     GetInstance<Scene>()->ClearScene();
-    for (EditorAction* action : mUndoActions)
-        delete action;
-    for (EditorAction* action : mRedoActions)
-        delete action;
-    mUndoActions.clear();
-    mRedoActions.clear();
+    ClearHistory(true);
 }
 
 void Editor::ForgetSceneObjects()
@@ -227,6 +237,8 @@ void Editor::ForgetSceneObjects()
     mEditorCamera = nullptr;
     if (Graphics* graphics = Graphics::Live())
         graphics->mEditorCamera = nullptr;
+    // Every step refers to objects of the scene that just went; applying one later would touch freed memory.
+    ClearHistory(true);
 }
 
 } // namespace KRO
