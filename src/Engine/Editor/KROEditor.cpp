@@ -114,11 +114,17 @@ void Editor::RegisterComponentDefaults()
         mComponentDefaults[name] = [](IComp*) {};
 }
 
+void Editor::WatchSceneClears()
+{
+    // Whatever pointed into a scene that is cleared (selection, drag, editor camera, undo steps) must not
+    // outlive it.
+    Scene::SetClearHook(kClearHookName, [this] { ForgetSceneObjects(); });
+}
+
 void Editor::Load()
 {
     mScene = GetInstance<Scene>();
-    // Whatever pointed into a scene that is cleared (selection, drag, editor camera) must not outlive it.
-    Scene::SetClearHook(kClearHookName, [this] { ForgetSceneObjects(); });
+    WatchSceneClears();
 
     Audio* audio = GetInstance<Audio>();
     audio->SetMasterVolume(1.0f);

@@ -108,6 +108,9 @@ class Editor : public IGameState
     // The scene-start hook (see above).
     void OnSceneStart() override;
 
+    // Makes every scene clear forget the selection, the drag, the editor camera and the undo history (Load
+    // does this first).
+    void WatchSceneClears();
     // Fills mComponentDefaults: one set-up per component type name (KROComponentDefaults.h).
     void RegisterComponentDefaults();
     // Registers with the factory the component types the game has, in the game's order.
