@@ -51,7 +51,9 @@ bool Pressed(uint8_t key)
 
 void Editor::DrawSceneMenu()
 {
-    if (!ImGui::BeginMenu("Scene"))
+    const bool open = ImGui::BeginMenu("Scene");
+    NoteItem("menu/Scene");
+    if (!open)
         return;
     MainEngine* engine = GetInstance<MainEngine>();
     ImGui::MenuItem(mSaveName.c_str(), nullptr, false, false);
@@ -61,18 +63,28 @@ void Editor::DrawSceneMenu()
         mbStopped = true;
         RestartScene();
     }
-    if (ImGui::BeginMenu("Load"))
+    const bool load = ImGui::BeginMenu("Load");
+    NoteItem("menu/Load");
+    if (load)
     {
         std::vector<std::string> files;
         ListFolder(kScenesFolder, files, "*.*");
+        std::string chosen;
         for (const std::string& file : files)
+        {
             if (ImGui::MenuItem(Label(file).c_str()))
-                LoadSceneFromMenu(file);
+                chosen = file;
+            NoteItem("load/" + Label(file));
+        }
         ImGui::EndMenu();
+        if (!chosen.empty())
+            LoadSceneFromMenu(chosen);
     }
     if (ImGui::Selectable("New Scene"))
         NewScene();
-    if (ImGui::MenuItem("Save"))
+    const bool save = ImGui::MenuItem("Save");
+    NoteItem("menu/Save");
+    if (save)
     {
         mbSaveRequested = true;
         mSaveMessage.clear();
@@ -137,7 +149,9 @@ void Editor::DrawSaveScenePopup()
     if (!ImGui::BeginPopupModal("Save Scene", nullptr, ImGuiWindowFlags_AlwaysAutoResize))
         return;
     const std::string before = mSaveName;
-    if (ImGui::InputText("Filename", &mSaveName, ImGuiInputTextFlags_EnterReturnsTrue))
+    const bool entered = ImGui::InputText("Filename", &mSaveName, ImGuiInputTextFlags_EnterReturnsTrue);
+    NoteItem("field/Filename");
+    if (entered)
     {
         mSaveMessage = SaveSceneAs(mSaveName, mbSaveAsksOverwrite);
         mbSaveAsksOverwrite = mSaveMessage.find("Press Enter again") != std::string::npos;

@@ -65,11 +65,19 @@ GameObject* FirstChildNamed(const GameObject* parent, const char* name)
 
 } // namespace
 
+void Editor::NoteItem(const std::string& key)
+{
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    mItemRects[key] = {min.x, min.y, max.x, max.y};
+}
+
 void Editor::Update()
 {
     mGuiId = 0;
     if (!ImGui::GetCurrentContext())
         return;
+    mItemRects.clear();
     DrawMainMenuBar();
     UndoRedoKeys();
     DrawHierarchy();
@@ -104,8 +112,13 @@ void Editor::DrawToolbar()
         TogglePlay();
 
     ImGui::PushID(NextId());
-    if (!engine->mbPaused && ToolbarButton("Stop", mStopPicture))
-        Stop();
+    if (!engine->mbPaused)
+    {
+        const bool stop = ToolbarButton("Stop", mStopPicture);
+        NoteItem("button/Stop");
+        if (stop)
+            Stop();
+    }
     ImGui::PopID();
 }
 
@@ -344,27 +357,41 @@ void Editor::DrawCreateButtons()
     ImGui::PushStyleColor(ImGuiCol_Button, static_cast<ImVec4>(ImColor::HSV(hue, 0.6f, 0.6f)));
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, static_cast<ImVec4>(ImColor::HSV(hue, 0.7f, 0.7f)));
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, static_cast<ImVec4>(ImColor::HSV(hue, 0.8f, 0.8f)));
-    if (ImGui::Button("Create Space"))
+    const bool createSpace = ImGui::Button("Create Space");
+    NoteItem("button/Create Space");
+    if (createSpace)
         ImGui::OpenPopup("scene_popup");
     if (ImGui::BeginPopup("scene_popup"))
     {
-        if (ImGui::Selectable("Empty Space"))
+        const bool empty = ImGui::Selectable("Empty Space");
+        NoteItem("item/Empty Space");
+        const bool simple = ImGui::Selectable("Simple Space");
+        NoteItem("item/Simple Space");
+        if (empty)
             CreateSpace(false);
-        if (ImGui::Selectable("Simple Space"))
+        if (simple)
             CreateSpace(true);
         ImGui::EndPopup();
     }
     ImGui::SameLine();
-    if (ImGui::Button("Create GameObject"))
+    const bool createObject = ImGui::Button("Create GameObject");
+    NoteItem("button/Create GameObject");
+    if (createObject)
         ImGui::OpenPopup("object_popup");
     ImGui::PopStyleColor(3);
     if (ImGui::BeginPopup("object_popup"))
     {
-        if (ImGui::Selectable("Empty Object") || Pressed(kVkControl))
+        const bool empty = ImGui::Selectable("Empty Object");
+        NoteItem("item/Empty Object");
+        const bool simple = ImGui::Selectable("Simple Object");
+        NoteItem("item/Simple Object");
+        const bool camera = ImGui::Selectable("Camera Object");
+        NoteItem("item/Camera Object");
+        if (empty || Pressed(kVkControl))
             CreateEmptyObject();
-        if (ImGui::Selectable("Simple Object"))
+        if (simple)
             CreateSimpleObject();
-        if (ImGui::Selectable("Camera Object"))
+        if (camera)
             CreateCameraObject();
         ImGui::EndPopup();
     }
@@ -412,6 +439,7 @@ void Editor::DrawObjectTree(const std::vector<GameObject*>& objects)
                          : ImGuiTreeNodeFlags_SpanFullWidth | ImGuiTreeNodeFlags_Leaf | ImGuiTreeNodeFlags_OpenOnArrow |
                                ImGuiTreeNodeFlags_OpenOnDoubleClick | ImGuiTreeNodeFlags_NoTreePushOnOpen;
             ImGui::TreeNodeEx(rowId, flags, "%s", object->mName.c_str());
+            NoteItem("row/" + object->mName);
             DrawArchetypePopup(object);
             if (ImGui::IsItemClicked(ImGuiMouseButton_Left) && !ImGui::IsItemToggledOpen())
                 mSelected = object;
@@ -424,6 +452,7 @@ void Editor::DrawObjectTree(const std::vector<GameObject*>& objects)
                                                  : ImGuiTreeNodeFlags_SpanFullWidth | ImGuiTreeNodeFlags_OpenOnArrow |
                                                        ImGuiTreeNodeFlags_OpenOnDoubleClick;
             const bool open = ImGui::TreeNodeEx(rowId, flags, "%s", object->mName.c_str());
+            NoteItem("row/" + object->mName);
             DrawArchetypePopup(object);
             if (ImGui::IsItemClicked(ImGuiMouseButton_Left) && !ImGui::IsItemToggledOpen())
                 mSelected = object;

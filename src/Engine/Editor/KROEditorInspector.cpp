@@ -108,6 +108,7 @@ void Editor::DrawInspector()
     if (ImGui::Begin("GameObject Inspector"))
     {
         const bool renamed = ImGui::InputText("Object Name", &name, ImGuiInputTextFlags_EnterReturnsTrue);
+        NoteItem("field/Object Name");
         ImGui::SameLine();
         ImGui::Checkbox("Locked", &object->mbLocked);
         ImGui::Separator();
@@ -128,14 +129,19 @@ void Editor::DrawInspector()
         ImGui::SameLine();
         ImGui::PushItemWidth(340);
         ImGui::InputText("##searchbar", &mSearchText);
+        NoteItem("field/Search");
         ImGui::PopItemWidth();
         ImGuiTextFilter filter(mSearchText.c_str());
         if (ImGui::BeginListBox("Add Component"))
         {
             std::string chosen;
             for (const std::string& typeName : mComponentTypeNames)
-                if (filter.PassFilter(typeName.c_str()) && ImGui::Selectable(typeName.c_str()))
-                    chosen = typeName;
+                if (filter.PassFilter(typeName.c_str()))
+                {
+                    if (ImGui::Selectable(typeName.c_str()))
+                        chosen = typeName;
+                    NoteItem("add/" + typeName);
+                }
             ImGui::EndListBox();
             if (!chosen.empty())
             {
@@ -152,10 +158,13 @@ void Editor::DrawInspector()
                 IComp* comp = components[index];
                 ImGui::PushID(static_cast<int>(index));
                 const bool open = ImGui::BeginTabItem(comp->GetType()->mName.c_str());
+                NoteItem("tab/" + comp->GetType()->mName);
                 ImGui::PopID();
                 if (!open)
                     continue;
-                if (ImGui::Button("Remove Component"))
+                const bool remove = ImGui::Button("Remove Component");
+                NoteItem("button/Remove Component");
+                if (remove)
                     RemoveComponent(comp);
                 else
                 {

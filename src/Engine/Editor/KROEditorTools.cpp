@@ -132,6 +132,8 @@ void Editor::DrawEditorCameraWindow()
         return;
     const float ratio =
         transform->mLocal.scale.y != 0.0f ? transform->mLocal.scale.x / transform->mLocal.scale.y : 1.0f;
+    // Beside the inspector, clear of the hierarchy and the middle of the scene.
+    ImGui::SetNextWindowPos(ImVec2(1000, 20), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("EditorCamera"))
     {
         float position[2] = {transform->mLocal.position.x, transform->mLocal.position.y};
@@ -160,6 +162,7 @@ void Editor::DrawEditorCameraWindow()
 void Editor::DrawAudioWindow()
 {
     Audio* audio = GetInstance<Audio>();
+    ImGui::SetNextWindowPos(ImVec2(1000, 140), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Audio"))
     {
         if (ImGui::Checkbox("Pause Music", &mbMusicPaused))
