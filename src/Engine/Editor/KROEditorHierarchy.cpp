@@ -107,6 +107,7 @@ void Editor::DrawToolbar()
     ImGui::PushID(NextId());
     const bool clicked =
         ToolbarButton(engine->mbPaused ? "Play" : "Pause", engine->mbPaused ? mPlayPicture : mPausePicture);
+    NoteItem("button/Play");
     ImGui::PopID();
     if (clicked || (ControlDown() && Pressed('P')))
         TogglePlay();

@@ -104,7 +104,10 @@ void Editor::DrawInspector()
 
     ImGui::SetNextWindowPos(ImVec2(1425, 20), ImGuiCond_Once);
     ImGui::SetNextWindowSize(ImVec2(500, 1000), ImGuiCond_Once);
-    ImGui::PushID(NextId());
+    // A fixed id, not the next of the counter: the inspector is drawn before whichever row is selected, and
+    // counting it would shift the ids of the rows below, so a row pressed (and so selected) would lose its
+    // press, and with it any drag, on the next frame.
+    ImGui::PushID("GameObject Inspector");
     if (ImGui::Begin("GameObject Inspector"))
     {
         const bool renamed = ImGui::InputText("Object Name", &name, ImGuiInputTextFlags_EnterReturnsTrue);

@@ -134,6 +134,7 @@ void Editor::DrawEditorCameraWindow()
         transform->mLocal.scale.y != 0.0f ? transform->mLocal.scale.x / transform->mLocal.scale.y : 1.0f;
     // Beside the inspector, clear of the hierarchy and the middle of the scene.
     ImGui::SetNextWindowPos(ImVec2(1000, 20), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(300, 100), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("EditorCamera"))
     {
         float position[2] = {transform->mLocal.position.x, transform->mLocal.position.y};
@@ -162,7 +163,8 @@ void Editor::DrawEditorCameraWindow()
 void Editor::DrawAudioWindow()
 {
     Audio* audio = GetInstance<Audio>();
-    ImGui::SetNextWindowPos(ImVec2(1000, 140), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos(ImVec2(1000, 130), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(300, 110), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Audio"))
     {
         if (ImGui::Checkbox("Pause Music", &mbMusicPaused))

@@ -200,9 +200,9 @@ TEST_F(EditorFilesTest, DeletingAnArchetypeTouchesOnlyARegularFileInItsFolderAnd
     WriteFile(Path("data/Scenes/Keep.json"), "{}");
     std::filesystem::create_directories(Path("data/Archetypes/Folder.arch"));
     std::filesystem::create_symlink(Path("data/Scenes/Keep.json"), Path("data/Archetypes/Link.arch"));
-    for (const char* refused : {"data\\Scenes\\Keep.json", "data\\Archetypes\\..\\Scenes\\Keep.json",
-                                "data\\Archetypes\\Folder.arch", "data\\Archetypes\\Link.arch",
-                                "data\\Archetypes\\Missing.arch"})
+    for (const char* refused :
+         {"data\\Scenes\\Keep.json", "data\\Archetypes\\..\\Scenes\\Keep.json", "data\\Archetypes\\Folder.arch",
+          "data\\Archetypes\\Link.arch", "data\\Archetypes\\Missing.arch"})
         EXPECT_NE(mEditor->DeleteArchetypeFile(refused), "") << refused;
     EXPECT_TRUE(Exists(Path("data/Scenes/Keep.json")));
     EXPECT_TRUE(Exists(Path("data/Archetypes/Folder.arch")));

@@ -105,17 +105,16 @@ TEST_P(HistoryKeys, OneFrameOfKeysMovesTheStacksAsTheRulesSay)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HistoryKeys,
-    ::testing::Values(
-        KeyCase{"CtrlZ", {kVkControl}, {'Z'}, {"a", "b"}, {"d", "c"}},
-        KeyCase{"ZWithoutCtrl", {}, {'Z'}, {"a", "b", "c"}, {"d"}},
-        KeyCase{"CtrlHeldZHeld", {kVkControl, 'Z'}, {}, {"a", "b", "c"}, {"d"}},
-        // Both the press rule and the held-with-Alt rule apply on the first frame.
-        KeyCase{"CtrlAltZFirstFrame", {kVkControl, kAltKeyIndex}, {'Z'}, {"a"}, {"d", "c", "b"}},
-        KeyCase{"CtrlAltZHeld", {kVkControl, kAltKeyIndex, 'Z'}, {}, {"a", "b"}, {"d", "c"}},
-        KeyCase{"CtrlY", {kVkControl}, {'Y'}, {"a", "b", "c", "d"}, {}},
-        KeyCase{"CtrlAltYHeld", {kVkControl, kAltKeyIndex, 'Y'}, {}, {"a", "b", "c", "d"}, {}},
-        // Undo first, then the redo brings the same step back.
-        KeyCase{"CtrlZAndCtrlY", {kVkControl}, {'Z', 'Y'}, {"a", "b", "c"}, {"d"}}),
+    ::testing::Values(KeyCase{"CtrlZ", {kVkControl}, {'Z'}, {"a", "b"}, {"d", "c"}},
+                      KeyCase{"ZWithoutCtrl", {}, {'Z'}, {"a", "b", "c"}, {"d"}},
+                      KeyCase{"CtrlHeldZHeld", {kVkControl, 'Z'}, {}, {"a", "b", "c"}, {"d"}},
+                      // Both the press rule and the held-with-Alt rule apply on the first frame.
+                      KeyCase{"CtrlAltZFirstFrame", {kVkControl, kAltKeyIndex}, {'Z'}, {"a"}, {"d", "c", "b"}},
+                      KeyCase{"CtrlAltZHeld", {kVkControl, kAltKeyIndex, 'Z'}, {}, {"a", "b"}, {"d", "c"}},
+                      KeyCase{"CtrlY", {kVkControl}, {'Y'}, {"a", "b", "c", "d"}, {}},
+                      KeyCase{"CtrlAltYHeld", {kVkControl, kAltKeyIndex, 'Y'}, {}, {"a", "b", "c", "d"}, {}},
+                      // Undo first, then the redo brings the same step back.
+                      KeyCase{"CtrlZAndCtrlY", {kVkControl}, {'Z', 'Y'}, {"a", "b", "c"}, {"d"}}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.mName); });
 
 TEST_F(HistoryTest, AnEmptyUndoStackEndsTheWholeKeyStepForTheFrame)
@@ -293,7 +292,7 @@ TEST_F(HistoryTest, EverySceneClearEmptiesTheSelectionTheStacksAndThePendingDrag
     mEditor->DeleteSelected();
     mEditor->mSelected = kept;
     mEditor->AddComponent("Renderable");
-    mEditor->Undo();                  // the sprite is held by a redo step
+    mEditor->Undo(); // the sprite is held by a redo step
     mEditor->PushAction(new CreateObjectAction(AddObject("New", 0, 0, 0), mSpace));
     mEditor->mPendingGizmoAction = new SerializeEditorAction(kept->GetComp<TransformComp>(), json());
     mEditor->mSelected = kept;

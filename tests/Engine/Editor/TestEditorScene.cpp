@@ -4,14 +4,14 @@
 
 #include "Engine/Editor/KROComponentDefaults.h"
 #include "Engine/Editor/KROEditorActions.h"
+#include "Engine/Graphics/Components/KROCamera.h"
+#include "Engine/Graphics/Components/KRORenderable.h"
 #include "Engine/Graphics/KROModel.h"
 #include "Engine/Graphics/KROShader.h"
 #include "Engine/Graphics/KROTexture.h"
-#include "Engine/Resources/KROResource.h"
-#include "Engine/Graphics/Components/KROCamera.h"
-#include "Engine/Graphics/Components/KRORenderable.h"
 #include "Engine/Physics/KROCollider.h"
 #include "Engine/Physics/KRORigidBody.h"
+#include "Engine/Resources/KROResource.h"
 
 #include <cmath>
 
@@ -150,15 +150,13 @@ TEST_P(PickTable, TheGreatestDepthUnderThePointWins)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PickTable,
-                         ::testing::Values(PickCase{"Overlap", 10, 0, "High"}, PickCase{"OnlyLow", -45, 0, "Low"},
-                                           PickCase{"EdgeCounts", 80, 50, "High"},
-                                           PickCase{"LockedIsSkipped", -30, 0, "Low"},
-                                           PickCase{"AtMinus100Never", 300, 0, nullptr},
-                                           PickCase{"JustAbove", 300, 200, "Deep"},
-                                           PickCase{"ChildInWorld", -390, 5, "Child"},
-                                           PickCase{"Nothing", 900, 900, nullptr}),
-                         [](const ::testing::TestParamInfo<PickCase>& info) { return std::string(info.param.mName); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, PickTable,
+    ::testing::Values(PickCase{"Overlap", 10, 0, "High"}, PickCase{"OnlyLow", -45, 0, "Low"},
+                      PickCase{"EdgeCounts", 80, 50, "High"}, PickCase{"LockedIsSkipped", -30, 0, "Low"},
+                      PickCase{"AtMinus100Never", 300, 0, nullptr}, PickCase{"JustAbove", 300, 200, "Deep"},
+                      PickCase{"ChildInWorld", -390, 5, "Child"}, PickCase{"Nothing", 900, 900, nullptr}),
+    [](const ::testing::TestParamInfo<PickCase>& info) { return std::string(info.param.mName); });
 
 TEST_F(EditorSceneTest, TheEditorCameraIsNeverPickedAndEqualDepthsKeepTheFirst)
 {
