@@ -278,6 +278,8 @@ class Editor : public IGameState
     void DrawArchetypePopup(GameObject* object);
     void DrawSaveScenePopup();
     void DrawArchetypeDeleteConfirmation();
+    // Closes the pending gizmo drag as an undo step (its after state taken now).
+    void FinishGizmoStep();
     // The first direct child of the current space named "Camera" becomes the scene camera (or none).
     void ChooseSceneCamera();
     // Objects of a cleared scene are gone: forget every pointer into it.

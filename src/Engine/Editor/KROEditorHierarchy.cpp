@@ -6,6 +6,7 @@
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Editor/KROEditor.h"
 #include "Engine/Editor/KROEditorActions.h"
+#include "Engine/Editor/KROGizmo.h"
 #include "Engine/Graphics/Components/KROCamera.h"
 #include "Engine/Graphics/Components/KRORenderable.h"
 #include "Engine/Graphics/KROTexture.h"
@@ -587,6 +588,9 @@ void Editor::PickObject()
     if (input->mMouseButtons[0] != 2)
         return;
     if (ImGui::IsAnyItemHovered() || ImGui::IsAnyItemActive() || ImGui::IsWindowHovered(ImGuiHoveredFlags_AnyWindow))
+        return;
+    // A press on the gizmo's handles belongs to the gizmo, not to whatever lies under them.
+    if (Gizmo::IsOver() || Gizmo::IsUsing())
         return;
     const Window* window = GetInstance<Window>();
     const KRVec2 point = MouseToWorld(input->mMousePos, static_cast<float>(window->mWidth),

@@ -57,21 +57,40 @@ void Editor::ApplyGizmoMatrix(TransformComp* transform, const float* matrix, int
     transform->UpdateWorld();
 }
 
+void Editor::FinishGizmoStep()
+{
+    if (!mPendingGizmoAction)
+        return;
+    SerializeEditorAction* action = mPendingGizmoAction;
+    mPendingGizmoAction = nullptr;
+    if (action->mTarget)
+        action->mTarget->ToJson(action->mAfter);
+    PushAction(action);
+}
+
 void Editor::DrawGizmo()
 {
     MainEngine* engine = GetInstance<MainEngine>();
-    if (!mSelected || !engine->mbPaused)
-        return;
-    if (mbRestarted)
+    TransformComp* transform = mSelected ? mSelected->GetComp<TransformComp>() : nullptr;
+    // A drag whose object is no longer the one shown (selection changed, play pressed) ends where it is, as
+    // one step on the transform it started on; the handles let go, so they never carry it to another object.
+    if (mPendingGizmoAction && (mPendingGizmoAction->mTarget != transform || !engine->mbPaused))
     {
-        mbRestarted = false;
-        return;
+        Gizmo::Current().Cancel();
+        FinishGizmoStep();
+        mbGizmoWasInUse = false;
     }
-    TransformComp* transform = mSelected->GetComp<TransformComp>();
     const Camera* camera = mEditorCamera ? mEditorCamera->GetComp<Camera>() : nullptr;
     const TransformComp* cameraTransform = mEditorCamera ? mEditorCamera->GetComp<TransformComp>() : nullptr;
-    if (mSelected->mbPendingDestroy || !transform || !camera || !cameraTransform)
+    const bool restarted = mbRestarted;
+    mbRestarted = false;
+    if (!mSelected || !engine->mbPaused || restarted || mSelected->mbPendingDestroy || !transform || !camera ||
+        !cameraTransform)
+    {
+        // Not drawn this frame: nothing of the handles is under the mouse.
+        Gizmo::Current().Cancel();
         return;
+    }
 
     const Input* input = GetInstance<Input>();
     const bool control = input->mKeys[kVkControl] != 0;
@@ -109,15 +128,8 @@ void Editor::DrawGizmo()
         }
         ApplyGizmoMatrix(transform, model, mGizmoOperation);
     }
-    if (!mbGizmoInUse && mbGizmoWasInUse && mPendingGizmoAction)
-    {
-        // The step belongs to the transform it started on; a selection changed mid-drag closes it there.
-        SerializeEditorAction* action = mPendingGizmoAction;
-        mPendingGizmoAction = nullptr;
-        if (action->mTarget)
-            action->mTarget->ToJson(action->mAfter);
-        PushAction(action);
-    }
+    if (!mbGizmoInUse && mbGizmoWasInUse)
+        FinishGizmoStep();
     mbGizmoWasInUse = mbGizmoInUse;
     mbGizmoInUse = false;
 }

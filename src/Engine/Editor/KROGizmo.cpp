@@ -260,6 +260,7 @@ Handle Manipulator::HitTest(const Pointer& pointer, int operation) const
 void Manipulator::Cancel()
 {
     mActive = Handle::kNone;
+    mHovered = Handle::kNone;
 }
 
 bool Manipulator::Update(const Pointer& pointer, const float* view, const float* projection, int operation,

@@ -81,7 +81,7 @@ class Manipulator
     void SetRect(float x, float y, float width, float height);
     // Returns true when the matrix changed.
     bool Update(const Pointer& pointer, const float* view, const float* projection, int operation, float* matrix);
-    // Ends a drag without applying anything further.
+    // Ends a drag without applying anything further, and forgets the hover (for a frame it is not drawn).
     void Cancel();
     bool IsUsing() const { return mActive != Handle::kNone; }
     Handle Hovered() const { return mHovered; }

@@ -325,6 +325,11 @@ TEST_F(EditorGui, EditsMadeWithMouseAndKeysSurviveASaveAndALoad)
     EXPECT_EQ(logoTransform->mLocal.position.x, 0.0f);
     CtrlTap(SDLK_y);
     EXPECT_EQ(logoTransform->mLocal.position.x, movedX);
+    // The number keys switch the operation; the next drag rotates.
+    Tap(SDLK_2);
+    EXPECT_EQ(mEditor->mGizmoOperation, Gizmo::kRotate);
+    Tap(SDLK_1);
+    EXPECT_EQ(mEditor->mGizmoOperation, Gizmo::kTranslate);
     Frames(2);
 
     // A picture of the editor over the scene.
@@ -386,5 +391,23 @@ TEST_F(EditorGui, EditsMadeWithMouseAndKeysSurviveASaveAndALoad)
     ASSERT_EQ(loaded->mChildren.size(), 1u);
     EXPECT_EQ(loaded->mChildren[0]->mName, "TeamLogo");
     EXPECT_EQ(Find("HVLogo"), nullptr);
+
+    // The arrow keys pan the editor camera while paused, by the pan speed each frame the key is down.
+    TransformComp* view = mEditor->mEditorCamera->GetComp<TransformComp>();
+    const float viewX = view->mLocal.position.x;
+    Key(SDLK_RIGHT, true); // two frames with the key down
+    Key(SDLK_RIGHT, false);
+    EXPECT_FLOAT_EQ(view->mLocal.position.x, viewX + 2 * mEditor->mPanSpeed);
+
+    // Ctrl+P plays the stopped scene (its spaces start), the stop button brings the loaded state back.
+    CtrlTap(SDLK_p);
+    EXPECT_FALSE(engine->mbPaused);
+    EXPECT_FALSE(mEditor->mbStopped);
+    loaded->GetComp<TransformComp>()->mLocal.position.x = 999.0f; // as the game might move it
+    ClickItem("button/Stop");
+    EXPECT_TRUE(engine->mbPaused);
+    EXPECT_TRUE(mEditor->mbStopped);
+    ASSERT_NE(Find("hero logo"), nullptr);
+    EXPECT_EQ(Find("hero logo")->GetComp<TransformComp>()->mLocal.position.x, movedX);
     Frames(3);
 }
