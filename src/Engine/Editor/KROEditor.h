@@ -258,7 +258,8 @@ class Editor : public IGameState
     std::string mArchetypeToDelete; // the archetype file waiting for the deletion's confirmation
     // Where the editor's main widgets were drawn in the last frame (GUI pixels: min x, min y, max x, max y),
     // keyed "row/<object>", "button/<label>", "item/<label>", "field/<label>", "add/<type>", "tab/<type>",
-    // "menu/<label>", "load/<scene>": what a tool or test that drives the editor by mouse aims at.
+    // "check/<label>", "menu/<label>", "load/<scene>", "archetype/<name>": what a tool or test that drives the
+    // editor by mouse aims at.
     std::map<std::string, std::array<float, 4>> mItemRects;
 
   private:

@@ -217,7 +217,9 @@ void Editor::DrawArchetypePopup(GameObject* object)
     if (!ImGui::BeginPopup("archetype_popup"))
         return;
     const std::string before = mArchetypeName;
-    if (ImGui::InputText("Create Archetype", &mArchetypeName, ImGuiInputTextFlags_EnterReturnsTrue))
+    const bool entered = ImGui::InputText("Create Archetype", &mArchetypeName, ImGuiInputTextFlags_EnterReturnsTrue);
+    NoteItem("field/Create Archetype");
+    if (entered)
     {
         mArchetypeMessage = CreateArchetype(object, mArchetypeName, mbArchetypeAsksOverwrite);
         mbArchetypeAsksOverwrite = mArchetypeMessage.find("Press Enter again") != std::string::npos;
@@ -239,8 +241,16 @@ GameObject* Editor::InstantiateArchetypeFromMenu(const std::string& path)
     FilePath split;
     split.SetPath(path.c_str());
     const std::string fileName = split.mName + split.mExtension;
-    TResource<Archetype>* resource = GetInstance<ResourceManager>()->GetResource<Archetype>(fileName.c_str());
+    ResourceManager* resources = GetInstance<ResourceManager>();
+    TResource<Archetype>* resource = resources->GetResource<Archetype>(fileName.c_str());
     const Archetype* archetype = resource ? resource->GetRawResource() : nullptr;
+    if (!archetype)
+    {
+        // A file made since the boot's scan (by "Create Archetype") is listed but was never registered.
+        resources->LoadResource(path.c_str(), true, false);
+        resource = resources->GetResource<Archetype>(fileName.c_str());
+        archetype = resource ? resource->GetRawResource() : nullptr;
+    }
     if (!archetype)
         return nullptr;
     return InstantiateArchetype(*archetype, space, ArchetypeStart::Start, path);
@@ -270,16 +280,25 @@ std::string Editor::DeleteArchetypeFile(const std::string& path)
 
 void Editor::DrawArchetypeMenu()
 {
-    if (!ImGui::BeginMenu("Archetype List"))
+    const bool open = ImGui::BeginMenu("Archetype List");
+    NoteItem("menu/Archetype List");
+    if (!open)
         return;
     std::vector<std::string> files;
     ListFolder(kArchetypesFolder, files, "*.*");
     for (const std::string& file : files)
     {
-        if (ImGui::Selectable(Label(file).c_str()))
+        const bool chosen = ImGui::Selectable(Label(file).c_str());
+        NoteItem("archetype/" + Label(file));
+        if (chosen)
             InstantiateArchetypeFromMenu(file);
         if (ImGui::IsItemHovered() && Pressed(kVkDelete))
+        {
+            // The question replaces the menu; a modal opened over an open menu is closed with it.
             mArchetypeToDelete = file;
+            mArchetypeMessage.clear();
+            ImGui::CloseCurrentPopup();
+        }
     }
     ImGui::EndMenu();
 }
@@ -295,7 +314,9 @@ void Editor::DrawArchetypeDeleteConfirmation()
     ImGui::Text("Delete the archetype file \"%s\"?", Label(mArchetypeToDelete).c_str());
     if (!mArchetypeMessage.empty())
         ImGui::TextColored(ImVec4(1.0f, 0.4f, 0.3f, 1.0f), "%s", mArchetypeMessage.c_str());
-    if (ImGui::Button("Delete"))
+    const bool confirmed = ImGui::Button("Delete");
+    NoteItem("button/Delete");
+    if (confirmed)
     {
         mArchetypeMessage = DeleteArchetypeFile(mArchetypeToDelete);
         if (mArchetypeMessage.empty())

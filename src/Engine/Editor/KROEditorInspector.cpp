@@ -173,7 +173,9 @@ void Editor::DrawInspector()
                 {
                     ImGui::Checkbox("Enabled", &comp->mEnabled);
                     bool ownerEnabled = object->mEnabled;
-                    if (ImGui::Checkbox("Enabled IBase", &ownerEnabled))
+                    const bool toggled = ImGui::Checkbox("Enabled IBase", &ownerEnabled);
+                    NoteItem("check/Enabled IBase");
+                    if (toggled)
                     {
                         object->mEnabled = ownerEnabled;
                         const std::vector<IComp*> all = object->mComponents;

@@ -179,7 +179,9 @@ void Editor::DrawAudioWindow()
     ImGui::SetNextWindowSize(ImVec2(300, 110), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Audio"))
     {
-        if (ImGui::Checkbox("Pause Music", &mbMusicPaused))
+        const bool musicToggled = ImGui::Checkbox("Pause Music", &mbMusicPaused);
+        NoteItem("check/Pause Music");
+        if (musicToggled)
         {
             if (mbMusicPaused)
                 audio->PauseGroup(0);

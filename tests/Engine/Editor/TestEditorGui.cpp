@@ -3,6 +3,7 @@
 // mouse and key events as a developer's hands would: pause, select in the hierarchy, re-parent by drag and
 // drop, rename, add and remove a component, move with the gizmo, undo and redo, save under a new name and
 // load it back. A screenshot of the editor over the scene goes to build/artifacts.
+#include "Engine/Audio/KROAudio.h"
 #include "Engine/Core/KROJsonFile.h"
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSingleton.h"
@@ -23,6 +24,7 @@
 #include <GL/glew.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <imgui/imgui.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -91,6 +93,9 @@ class EditorGui : public ::testing::Test
         mEditor->Load();
         ASSERT_FALSE(mEditor->mbBootFailed);
         mEngine->LateInitializeSpaces();
+        // The frames here run far faster than a hand clicks: two clicks on one spot must never count as a
+        // double click.
+        ImGui::GetIO().MouseDoubleClickTime = -1.0f;
         gEditorMode = true;
         Frames(20); // the window settles (full screen, focus) before anything is aimed at
     }
@@ -172,6 +177,16 @@ class EditorGui : public ::testing::Test
         MouseTo(x, y);
     }
 
+    // Opens a menu of the main menu bar: a bar that was used a moment ago opens its menus on hover alone (and a
+    // click would close one again), else a click opens it. `entry` is a key of the menu's contents.
+    void OpenMenu(const std::string& menu, const std::string& entry)
+    {
+        HoverItem(menu);
+        if (!mEditor->mItemRects.count(entry))
+            ClickItem(menu);
+        ASSERT_TRUE(mEditor->mItemRects.count(entry)) << menu << " did not open";
+    }
+
     // Drags from one point to another in small steps, as a hand moves.
     void Drag(float fromX, float fromY, float toX, float toY)
     {
@@ -247,7 +262,7 @@ class EditorGui : public ::testing::Test
 
 } // namespace
 
-TEST_F(EditorGui, EditsMadeWithMouseAndKeysSurviveASaveAndALoad)
+TEST_F(EditorGui, ADeveloperEditsTheSceneWithMouseAndKeys)
 {
     MainEngine* engine = GetInstance<MainEngine>();
     ASSERT_FALSE(engine->mbPaused) << "the game should run before the editor pauses it";
@@ -337,7 +352,7 @@ TEST_F(EditorGui, EditsMadeWithMouseAndKeysSurviveASaveAndALoad)
     Frames(1);
 
     // Save under a new name through the Scene menu and its popup.
-    ClickItem("menu/Scene");
+    OpenMenu("menu/Scene", "menu/Save");
     ClickItem("menu/Save");
     Frames(4); // the popup sizes itself to its contents before it shows
     Retype("field/Filename", "editor test");
@@ -376,7 +391,7 @@ TEST_F(EditorGui, EditsMadeWithMouseAndKeysSurviveASaveAndALoad)
     EXPECT_EQ(teamBlock["components"][0], expectedTeamTransform);
 
     // Load it back through the menu: paused, stopped, the edits there.
-    ClickItem("menu/Scene");
+    OpenMenu("menu/Scene", "menu/Load");
     HoverItem("menu/Load");
     ClickItem("load/editor test");
     EXPECT_EQ(mEditor->mSaveName, "editor test");
@@ -409,5 +424,56 @@ TEST_F(EditorGui, EditsMadeWithMouseAndKeysSurviveASaveAndALoad)
     EXPECT_TRUE(mEditor->mbStopped);
     ASSERT_NE(Find("hero logo"), nullptr);
     EXPECT_EQ(Find("hero logo")->GetComp<TransformComp>()->mLocal.position.x, movedX);
+
+    // "Enabled IBase" in a tab switches the object, its components and its children together.
+    GameObject* heroObject = Find("hero logo");
+    ClickItem("row/hero logo");
+    ASSERT_EQ(mEditor->mSelected, heroObject);
+    ClickItem("tab/TransformComp");
+    ClickItem("check/Enabled IBase");
+    EXPECT_FALSE(heroObject->mEnabled);
+    for (IComp* comp : heroObject->mComponents)
+        EXPECT_FALSE(comp->mEnabled);
+    EXPECT_FALSE(heroObject->mChildren[0]->mEnabled);
+    ClickItem("check/Enabled IBase");
+    EXPECT_TRUE(heroObject->mChildren[0]->mEnabled);
+
+    // An archetype from a right click on the row, placed from the list, then deleted after the question.
+    float rowX = 0, rowY = 0;
+    ASSERT_TRUE(Centre("row/hero logo", rowX, rowY));
+    MouseTo(rowX, rowY);
+    Button(true, SDL_BUTTON_RIGHT);
+    Button(false, SDL_BUTTON_RIGHT);
+    Retype("field/Create Archetype", "hero");
+    const std::string archetypePath = mRoot + "/data/Archetypes/hero.arch";
+    ASSERT_TRUE(std::filesystem::exists(archetypePath));
+    json archetype;
+    ASSERT_TRUE(LoadJsonFile(archetype, archetypePath));
+    json heroBlock;
+    heroObject->ToJson(heroBlock);
+    EXPECT_EQ(archetype, heroBlock);
+
+    const size_t before = GetInstance<Scene>()->mCurrentSpace->mChildren.size();
+    OpenMenu("menu/Archetype List", "archetype/hero");
+    ClickItem("archetype/hero");
+    EXPECT_EQ(GetInstance<Scene>()->mCurrentSpace->mChildren.size(), before + 1);
+    EXPECT_EQ(GetInstance<Scene>()->mCurrentSpace->mChildren.back()->mName, "hero logo");
+
+    OpenMenu("menu/Archetype List", "archetype/hero");
+    HoverItem("archetype/hero");
+    Tap(SDLK_DELETE);
+    EXPECT_TRUE(std::filesystem::exists(archetypePath)) << "nothing goes before the question is answered";
+    EXPECT_EQ(mEditor->mArchetypeToDelete.empty(), false);
+    Frames(3);
+
+    ClickItem("button/Delete");
+    EXPECT_FALSE(std::filesystem::exists(archetypePath));
+    EXPECT_TRUE(mEditor->mArchetypeToDelete.empty());
+
+    // The audio window's switches act on the groups; its sliders start at 0.5 whatever the volumes are.
+    ClickItem("check/Pause Music");
+    EXPECT_TRUE(mEditor->mbMusicPaused);
+    EXPECT_EQ(mEditor->mMasterVolume, 0.5f);
+    EXPECT_EQ(GetInstance<Audio>()->mMasterVolume, 1.0f);
     Frames(3);
 }
