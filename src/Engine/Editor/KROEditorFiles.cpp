@@ -56,7 +56,9 @@ void Editor::DrawSceneMenu()
     if (!open)
         return;
     MainEngine* engine = GetInstance<MainEngine>();
-    ImGui::MenuItem(mSaveName.c_str(), nullptr, false, false);
+    // Labels carry an id of their own: an empty name (being typed in the save popup, or a file ".json") must
+    // still make a widget with an id.
+    ImGui::MenuItem((mSaveName + "##SaveName").c_str(), nullptr, false, false);
     if (ImGui::MenuItem("Reload Scene"))
     {
         engine->mbPaused = true;
@@ -72,7 +74,7 @@ void Editor::DrawSceneMenu()
         std::string chosen;
         for (const std::string& file : files)
         {
-            if (ImGui::MenuItem(Label(file).c_str()))
+            if (ImGui::MenuItem((Label(file) + "##" + file).c_str()))
                 chosen = file;
             NoteItem("load/" + Label(file));
         }
@@ -288,7 +290,7 @@ void Editor::DrawArchetypeMenu()
     ListFolder(kArchetypesFolder, files, "*.*");
     for (const std::string& file : files)
     {
-        const bool chosen = ImGui::Selectable(Label(file).c_str());
+        const bool chosen = ImGui::Selectable((Label(file) + "##" + file).c_str());
         NoteItem("archetype/" + Label(file));
         if (chosen)
             InstantiateArchetypeFromMenu(file);

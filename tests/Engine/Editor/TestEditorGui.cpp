@@ -352,9 +352,24 @@ TEST_F(EditorGui, ADeveloperEditsTheSceneWithMouseAndKeys)
     Frames(1);
 
     // Save under a new name through the Scene menu and its popup.
+    // An empty name is refused in the popup, which stays open; Escape closes it without saving.
     OpenMenu("menu/Scene", "menu/Save");
     ClickItem("menu/Save");
     Frames(4); // the popup sizes itself to its contents before it shows
+    ClickItem("field/Filename");
+    CtrlTap(SDLK_a);
+    Tap(SDLK_BACKSPACE);
+    Tap(SDLK_RETURN);
+    EXPECT_TRUE(mEditor->mbSaveRequested);
+    EXPECT_EQ(mEditor->mSaveMessage, "Type a name first.");
+    EXPECT_FALSE(std::filesystem::exists(mRoot + "/data/Scenes/.json"));
+    Tap(SDLK_ESCAPE);
+    EXPECT_FALSE(mEditor->mbSaveRequested);
+    Frames(2);
+
+    OpenMenu("menu/Scene", "menu/Save");
+    ClickItem("menu/Save");
+    Frames(4);
     Retype("field/Filename", "editor test");
     EXPECT_FALSE(mEditor->mbSaveRequested) << mEditor->mSaveMessage;
     const std::string savedPath = mRoot + "/data/Scenes/editor test.json";
