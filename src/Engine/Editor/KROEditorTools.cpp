@@ -176,7 +176,7 @@ void Editor::DrawAudioWindow()
 {
     Audio* audio = GetInstance<Audio>();
     ImGui::SetNextWindowPos(ImVec2(1000, 130), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(300, 110), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(300, 135), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Audio"))
     {
         const bool musicToggled = ImGui::Checkbox("Pause Music", &mbMusicPaused);
