@@ -112,7 +112,12 @@ AddCompAction::~AddCompAction()
 {
     if (!mbHolds || !mComp)
         return;
-    if (!mbSceneGone)
+    if (mbSceneGone)
+    {
+        // Its object may have gone with the scene: the component's own destructor must not look at it.
+        mComp->mOwner = nullptr;
+    }
+    else
     {
         // Out of the list but possibly still subscribed (a removal only shuts a component down).
         mComp->OnDestroy();

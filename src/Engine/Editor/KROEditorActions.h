@@ -84,8 +84,8 @@ class AddCompAction : public EditorAction
     void Detach();
     void Attach();
     bool mbHolds = false;
-    // The component's object died with the scene: the component is deleted without its OnDestroy, whose
-    // bookkeeping (subscriptions, sibling links) went with the scene.
+    // The component's object may have died with the scene: the component is deleted without its OnDestroy,
+    // whose bookkeeping (subscriptions, sibling links) went with the scene, and without its owner.
     bool mbSceneGone = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "Engine/Editor/KROEditorActions.h"
 #include "Engine/Graphics/Components/KRORenderable.h"
+#include "Engine/Physics/KRORigidBody.h"
 #include "Engine/Scene/KROComponent.h"
 
 #include <vector>
@@ -34,7 +35,11 @@ struct ProbeComp : IComp
     {
         if (mDeleted)
             ++*mDeleted;
+        // As real components do (a body unlinks its object's colliders): under ASan a freed owner shows here.
+        if (mOwner)
+            sOwnerComponents = mOwner->mComponents.size();
     }
+    static inline size_t sOwnerComponents = 0;
     void OnDestroy() override { ++mOnDestroy; }
     void Shutdown() override { ++mShutdowns; }
     int* mDeleted;
@@ -288,6 +293,8 @@ TEST_F(HistoryTest, EverySceneClearEmptiesTheSelectionTheStacksAndThePendingDrag
     int probesDeleted = 0;
     auto* probe = AttachProbe(kept, &probesDeleted);
     mEditor->RemoveComponent(probe); // held by its step; its object dies with the scene
+    RigidBody* body = kept->AddComp<RigidBody>();
+    mEditor->RemoveComponent(body); // its destructor looks at its object's components
     mEditor->mSelected = deleted;
     mEditor->DeleteSelected();
     mEditor->mSelected = kept;
