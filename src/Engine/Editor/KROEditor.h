@@ -22,6 +22,11 @@
 //   "CorruptedLobby", "FixedLobby"   the music pauses; in story mode ("GameMode" 2) "Story_Music.wav" takes over
 //   any other name                   the music goes on as it is
 // Music that takes over stops the channel it replaces (MainEngine::mMusicChannel), so channels never pile up.
+//
+// The editor tools live in files of their own: KROEditorHierarchy.cpp (frame, toolbar, hierarchy, picking),
+// KROEditorInspector.cpp, KROEditorHistory.cpp (undo and redo), KROEditorFiles.cpp (scenes, autosave,
+// archetypes), KROEditorTools.cpp (gizmo, editor camera, audio). Every scene clear forgets the selection, the
+// drag, the pending gizmo drag and the whole undo history, since each points into the scene that went.
 #include "Engine/Core/KROGameState.h"
 #include "Engine/Math/KRVec2.h"
 
@@ -95,7 +100,7 @@ class Editor : public IGameState
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
 
-    // One editor frame, inside the GUI frame the engine opened (see KROEditorPanels.cpp for the panels):
+    // One editor frame, inside the GUI frame the engine opened:
     //   1 the GUI id counter to 0     2 main menu bar: "Scene", "Archetype List", "Enable DebugMode", toolbar
     //   3 UndoRedoKeys                4 window "Hierarchy" (create buttons, object list with the inspector,
     //   5 PickObject                    spaces menu bar)
