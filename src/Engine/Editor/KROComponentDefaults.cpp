@@ -61,66 +61,6 @@ void SetupCameraDefaults(Camera* camera)
     camera->ViewportColor = KRVec4(1.0f, 0.5f, 0.0f, 1.0f);
 }
 
-void SetupTransformDefaults(TransformComp* transform)
-{
-    if (!transform)
-        return;
-    if (GameObject* owner = transform->mOwner)
-    {
-        if (Renderable* renderable = owner->GetComp<Renderable>())
-            renderable->mTransform = transform;
-        if (RigidBody* body = owner->GetComp<RigidBody>())
-            body->mTransform = transform;
-        if (Collider* collider = owner->GetComp<Collider>())
-            collider->mParentTransform = transform;
-    }
-    transform->mLocal.position = KRVec3(0.0f, 0.0f, 0.0f);
-    transform->mLocal.scale = KRVec2(150.0f, 150.0f);
-}
-
-void SetupRenderableDefaults(Renderable* renderable)
-{
-    if (!renderable || !renderable->mOwner)
-        return;
-    TransformComp* transform = EnsureTransform(renderable->mOwner);
-    // A transform that was already there was never told about this sprite.
-    renderable->mTransform = transform;
-    ResourceManager* resources = GetInstance<ResourceManager>();
-    renderable->mModel = resources->GetResource<Model>("Quad.model");
-    renderable->mTexture = resources->GetResource<Texture>("KRO.png");
-    renderable->mShaderProgram = resources->GetResource<ShaderProgram>("TextureMap.shader");
-    renderable->mName = renderable->mTexture->mName;
-}
-
-void SetupRigidBodyDefaults(RigidBody* body)
-{
-    if (!body || !body->mOwner)
-        return;
-    GameObject* owner = body->mOwner;
-    if (TransformComp* transform = owner->GetComp<TransformComp>())
-        body->mTransform = transform;
-    else
-        EnsureTransform(owner); // links the body itself
-    if (Collider* collider = owner->GetComp<Collider>())
-        collider->mRigidBody = body;
-}
-
-void SetupColliderDefaults(Collider* collider)
-{
-    if (!collider || !collider->mOwner)
-        return;
-    GameObject* owner = collider->mOwner;
-    EnsureTransform(owner);
-    if (RigidBody* body = owner->GetComp<RigidBody>())
-    {
-        collider->mRigidBody = body;
-        return;
-    }
-    RigidBody* body = owner->AddComp<RigidBody>();
-    SetupRigidBodyDefaults(body);
-    body->Initialize();
-}
-
 void SetupEmitterDefaults(ParticleEmitter* emitter)
 {
     if (!emitter || !emitter->mOwner)

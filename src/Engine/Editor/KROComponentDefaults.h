@@ -7,30 +7,21 @@
 // Components are found on the owner by exact type and added with AddComp (no lifecycle call): an added
 // component joins its system only where an Initialize is named. "Ensure a transform" means: when the owner
 // has no TransformComp, add one and give it SetupTransformDefaults.
+// The four basic set-ups (transform, sprite, rigid body, collider) are in KROBasicComponentDefaults.h, in the
+// engine library, since the fighters use them at run time.
+#include "Engine/Editor/KROBasicComponentDefaults.h"
+
 namespace KRO
 {
 
 class Camera;
-class Collider;
 class ParticleEmitter;
-class Renderable;
-class RigidBody;
-class TransformComp;
 
 // Names the owner "Camera"; gives an owner without a TransformComp one at (0, 0, 20) with scale (1, 1) (an
 // existing transform is left as it is); makes the camera show the window's client area one world unit per
 // pixel: view rectangle (width, height), viewport (0, 0, width, height), no viewport clear, viewport colour
 // (1, 0.5, 0, 1).
 void SetupCameraDefaults(Camera* camera);
-// Becomes the transform of the owner's Renderable and RigidBody and the parent transform of its Collider (each
-// when present); local position (0, 0, 0), scale (150, 150).
-void SetupTransformDefaults(TransformComp* transform);
-// Ensures a transform; "Quad.model", "KRO.png", "TextureMap.shader"; the component takes the texture's name.
-void SetupRenderableDefaults(Renderable* renderable);
-// The owner's TransformComp becomes the body's (a missing one is ensured); an owner's Collider takes the body.
-void SetupRigidBodyDefaults(RigidBody* body);
-// Ensures a transform; the owner's RigidBody becomes the collider's, or a new one is added, set up and started.
-void SetupColliderDefaults(Collider* collider);
 // Ensures a transform (an added one becomes the emitter's); "Quad.model", "TextureMap.shader", the settings
 // "default_emitter.gfx"; a pool of the settings' mMaxActiveCount particles, each set up and alive.
 void SetupEmitterDefaults(ParticleEmitter* emitter);
