@@ -1,9 +1,12 @@
 #include "Engine/Editor/KROComponentDefaults.h"
 
+#include "Engine/Animation/KROSkeletonAnimComp.h"
+#include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/Components/KROCamera.h"
 #include "Engine/Graphics/Components/KROParticleEmitter.h"
 #include "Engine/Graphics/Components/KRORenderable.h"
+#include "Engine/Graphics/Components/KROSkeletonRenderable.h"
 #include "Engine/Graphics/KROEmitterProperties.h"
 #include "Engine/Graphics/KROModel.h"
 #include "Engine/Graphics/KROShader.h"
@@ -14,6 +17,7 @@
 #include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Game/Fighters/KROFighter.h"
 
 namespace KRO
 {
@@ -80,6 +84,52 @@ void SetupEmitterDefaults(ParticleEmitter* emitter)
     emitter->SetParticleCount(settings->mMaxActiveCount);
     for (Particle& particle : emitter->mParticles)
         particle.mbActive = true;
+}
+
+void SetupFighterDefaults(Fighter* fighter)
+{
+    if (!fighter || !fighter->mOwner)
+        return;
+    GameObject* owner = fighter->mOwner;
+    if (!owner->GetComp<TransformComp>())
+    {
+        TransformComp* transform = owner->AddComp<TransformComp>();
+        SetupTransformDefaults(transform);
+        fighter->mTransform = transform;
+    }
+    if (RigidBody* body = owner->GetComp<RigidBody>())
+        fighter->mRigidBody = body;
+    else
+    {
+        body = owner->AddComp<RigidBody>();
+        SetupRigidBodyDefaults(body);
+        body->Initialize();
+        body->OnCreate();
+        fighter->mRigidBody = body;
+    }
+    // Added even beside existing ones: the fighter drives the pair it was given.
+    SkeletonAnimComp* skeleton = owner->AddComp<SkeletonAnimComp>();
+    SkeletonRenderable* skeletonRenderable = owner->AddComp<SkeletonRenderable>();
+    fighter->mSkeleton = skeleton;
+    fighter->mSkeletonRenderable = skeletonRenderable;
+    skeleton->Initialize();
+    skeletonRenderable->Initialize();
+    if (!owner->GetComp<Collider>())
+        owner->AddComp<Collider>();
+    if (!owner->GetComp("InputComp"))
+        if (IBase* made = GetInstance<Factory>()->Create("InputComp"))
+        {
+            auto* input = dynamic_cast<IComp*>(made);
+            if (!input)
+            {
+                delete made;
+                return;
+            }
+            owner->mComponents.push_back(input);
+            input->mOwner = owner;
+            input->Initialize();
+            input->OnCreate();
+        }
 }
 
 } // namespace KRO

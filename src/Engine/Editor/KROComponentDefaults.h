@@ -15,6 +15,7 @@ namespace KRO
 {
 
 class Camera;
+class Fighter;
 class ParticleEmitter;
 
 // Names the owner "Camera"; gives an owner without a TransformComp one at (0, 0, 20) with scale (1, 1) (an
@@ -25,5 +26,10 @@ void SetupCameraDefaults(Camera* camera);
 // Ensures a transform (an added one becomes the emitter's); "Quad.model", "TextureMap.shader", the settings
 // "default_emitter.gfx"; a pool of the settings' mMaxActiveCount particles, each set up and alive.
 void SetupEmitterDefaults(ParticleEmitter* emitter);
+// A fighter's body and parts: a default transform when the owner has none (the fighter's); the owner's
+// RigidBody, or a new one with its defaults, started (Initialize, OnCreate); a new SkeletonAnimComp and
+// SkeletonRenderable, always, started with Initialize; a bare Collider when there is none; an InputComp made by
+// name when there is none and the type is known, started with Initialize and OnCreate.
+void SetupFighterDefaults(Fighter* fighter);
 
 } // namespace KRO

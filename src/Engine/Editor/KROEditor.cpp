@@ -142,8 +142,10 @@ void Editor::RegisterComponentDefaults()
     mComponentDefaults["Collider"] = [](IComp* comp) { SetupColliderDefaults(dynamic_cast<Collider*>(comp)); };
     mComponentDefaults["ParticleEmitter"] = [](IComp* comp)
     { SetupEmitterDefaults(dynamic_cast<ParticleEmitter*>(comp)); };
-    // Components that need nothing around them. The fighters', the life bar's, the props' and the effects'
-    // set-ups join here with their classes.
+    for (const char* name : {"Fighter", "Yokai", "Mafia", "Moth", "Cat"})
+        mComponentDefaults[name] = [](IComp* comp) { SetupFighterDefaults(dynamic_cast<Fighter*>(comp)); };
+    // Components that need nothing around them. The life bar's, the props' and the effects' set-ups join here
+    // with their classes.
     for (const char* name : {"CameraController", "AudioComp", "TextRenderable", "InGameStatesManager",
                              "DialogueManager", "CharacterSeletManager", "GameIntroManager"})
         mComponentDefaults[name] = [](IComp*) {};

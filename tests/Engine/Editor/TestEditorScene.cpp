@@ -2,16 +2,19 @@
 // re-parenting with its refusals, creating, deleting and duplicating, the toolbar's play, pause and stop.
 #include "EditorFixture.h"
 
+#include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Editor/KROComponentDefaults.h"
 #include "Engine/Editor/KROEditorActions.h"
 #include "Engine/Graphics/Components/KROCamera.h"
 #include "Engine/Graphics/Components/KRORenderable.h"
+#include "Engine/Graphics/Components/KROSkeletonRenderable.h"
 #include "Engine/Graphics/KROModel.h"
 #include "Engine/Graphics/KROShader.h"
 #include "Engine/Graphics/KROTexture.h"
 #include "Engine/Physics/KROCollider.h"
 #include "Engine/Physics/KRORigidBody.h"
 #include "Engine/Resources/KROResource.h"
+#include "Game/Fighters/KROFighter.h"
 
 #include <cmath>
 
@@ -119,6 +122,50 @@ TEST_F(EditorSceneTest, AColliderWithoutABodyGetsOneLinkedBothWaysAndStarted)
     EXPECT_EQ(second->mRigidBody, existing);
     EXPECT_EQ(ComponentTypes(&withBody), (std::vector<std::string>{"RigidBody", "Collider", "TransformComp"}));
     EXPECT_EQ(existing->mTransform, withBody.GetComp<TransformComp>());
+}
+
+TEST_F(EditorSceneTest, AFighterGetsItsBodyAndASkeletonPairEvenBesideOneItHas)
+{
+    GameObject* object = GetInstance<Factory>()->Create<GameObject>();
+    mSpace->AddChild(object);
+    auto attach = [object](const char* type)
+    {
+        auto* comp = dynamic_cast<IComp*>(GetInstance<Factory>()->Create(type));
+        if (comp)
+        {
+            object->mComponents.push_back(comp);
+            comp->mOwner = object;
+        }
+        return comp;
+    };
+    IComp* made = attach("Cat");
+    ASSERT_NE(made, nullptr);
+    mEditor->mComponentDefaults["Cat"](made);
+    auto* fighter = dynamic_cast<Fighter*>(made);
+    ASSERT_NE(fighter, nullptr);
+    EXPECT_EQ(ComponentTypes(object), (std::vector<std::string>{"Cat", "TransformComp", "RigidBody", "SkeletonAnimComp",
+                                                                "SkeletonRenderable", "Collider"}));
+    EXPECT_EQ(fighter->mTransform, object->GetComp<TransformComp>());
+    EXPECT_EQ(fighter->mRigidBody, object->GetComp<RigidBody>());
+    EXPECT_EQ(fighter->mSkeleton, object->GetComp<SkeletonAnimComp>());
+    EXPECT_EQ(fighter->mSkeletonRenderable, object->GetComp<SkeletonRenderable>());
+    EXPECT_EQ(object->GetComp<TransformComp>()->mLocal.scale.x, 150.0f);
+
+    // A second fighter component on the same object: the body is shared, a second skeleton pair is added.
+    auto* second = dynamic_cast<Fighter*>(attach("Fighter"));
+    ASSERT_NE(second, nullptr);
+    SetupFighterDefaults(second);
+    EXPECT_EQ(second->mRigidBody, fighter->mRigidBody);
+    EXPECT_NE(second->mSkeleton, fighter->mSkeleton);
+    const auto count = [object](const char* type)
+    {
+        return std::count_if(object->mComponents.begin(), object->mComponents.end(),
+                             [type](IComp* c) { return c->GetType()->mName == type; });
+    };
+    EXPECT_EQ(count("SkeletonAnimComp"), 2);
+    EXPECT_EQ(count("SkeletonRenderable"), 2);
+    EXPECT_EQ(count("Collider"), 1);
+    EXPECT_EQ(count("TransformComp"), 1);
 }
 
 // ---- Picking ---------------------------------------------------------------------------------------------------
