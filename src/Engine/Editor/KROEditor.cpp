@@ -31,6 +31,9 @@
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Game/Fighters/KROBullet.h"
+#include "Game/Fighters/KROCat.h"
+#include "Game/Fighters/KROFighter.h"
 #include "Game/UI/KROButtonsManager.h"
 #include "Game/UI/KROPanelButtons.h"
 #include "Game/UI/KROPickButtons.h"
@@ -80,11 +83,15 @@ void Editor::RegisterComponentTypes()
     factory->Register<RigidBody>();
     // CameraController
     factory->Register<ParticleEmitter>();
-    // Fighter, Yokai, Mafia, Moth, Cat
+    factory->Register<Fighter>();
+    // Yokai, Mafia, Moth
+    factory->Register<Cat>();
     factory->Register<AudioComp>();
     factory->Register<TextRenderable>();
     factory->Register<LangText>();
-    // InputComp, Bullet, InGameStatesManager, DialogueManager, CharacterSeletManager,
+    // InputComp
+    factory->Register<Bullet>();
+    // InGameStatesManager, DialogueManager, CharacterSeletManager,
     // SingleCharacterSeletManager, MapSeletManager, GameIntroManager, CreditsManager, Spawner, ButtonsManager,
     // Button, ExitButton, SceneButton, StateButton, CharacterButton, SkinButton, MapButton, GameModeButton,
     // CloseButton, WarningButton, LanguageButton, ResolutionButton, ToggleAIButton, CameraShakeButton,
