@@ -144,7 +144,7 @@ TEST_F(EditorSceneTest, AFighterGetsItsBodyAndASkeletonPairEvenBesideOneItHas)
     auto* fighter = dynamic_cast<Fighter*>(made);
     ASSERT_NE(fighter, nullptr);
     EXPECT_EQ(ComponentTypes(object), (std::vector<std::string>{"Cat", "TransformComp", "RigidBody", "SkeletonAnimComp",
-                                                                "SkeletonRenderable", "Collider"}));
+                                                                "SkeletonRenderable", "Collider", "InputComp"}));
     EXPECT_EQ(fighter->mTransform, object->GetComp<TransformComp>());
     EXPECT_EQ(fighter->mRigidBody, object->GetComp<RigidBody>());
     EXPECT_EQ(fighter->mSkeleton, object->GetComp<SkeletonAnimComp>());
@@ -166,6 +166,7 @@ TEST_F(EditorSceneTest, AFighterGetsItsBodyAndASkeletonPairEvenBesideOneItHas)
     EXPECT_EQ(count("SkeletonRenderable"), 2);
     EXPECT_EQ(count("Collider"), 1);
     EXPECT_EQ(count("TransformComp"), 1);
+    EXPECT_EQ(count("InputComp"), 1);
 }
 
 // ---- Picking ---------------------------------------------------------------------------------------------------
