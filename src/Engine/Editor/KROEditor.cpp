@@ -31,6 +31,10 @@
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Game/Flow/KROCreditsManager.h"
+#include "Game/Flow/KROGameIntroManager.h"
+#include "Game/Flow/KROMapSeletManager.h"
+#include "Game/UI/KROSimpleAnimatedObj.h"
 
 #include <nlohmann/json.hpp>
 
@@ -78,10 +82,16 @@ void Editor::RegisterComponentTypes()
     factory->Register<TextRenderable>();
     factory->Register<LangText>();
     // InputComp, Bullet, InGameStatesManager, DialogueManager, CharacterSeletManager,
-    // SingleCharacterSeletManager, MapSeletManager, GameIntroManager, CreditsManager, Spawner, ButtonsManager,
+    // SingleCharacterSeletManager
+    factory->Register<MapSeletManager>();
+    factory->Register<GameIntroManager>();
+    factory->Register<CreditsManager>();
+    // Spawner, ButtonsManager,
     // Button, ExitButton, SceneButton, StateButton, CharacterButton, SkinButton, MapButton, GameModeButton,
     // CloseButton, WarningButton, LanguageButton, ResolutionButton, ToggleAIButton, CameraShakeButton,
-    // VsyncButton, SimpleAnimatedObj, VFX, VFXManager, LifeBar, FrameFreeze, YokaiAIComp, MothAIComp, AIComp
+    // VsyncButton
+    factory->Register<SimpleAnimatedObj>();
+    // VFX, VFXManager, LifeBar, FrameFreeze, YokaiAIComp, MothAIComp, AIComp
     factory->Register<SkeletonAnimComp>();
     factory->Register<SkeletonRenderable>();
     // Slider, VolumeSlider, MusicSlider, InvitationBox, InitGameMode, SliderButton, AIDifficulty
