@@ -24,6 +24,9 @@ void MakeEngineSounds(Context& context);
 void CopyFonts(Context& context);
 // Spine/test/: a small skeleton with its atlas and descriptor, for the skeleton runtime and renderer tests.
 void MakeTestSkeleton(Context& context);
+// Images/ and Atlas/: the stage pictures, the character and stage screens' pieces, the credits pictures and the
+// "kodama" prop skeleton (Atlas/kodama.*).
+void MakeScreenArt(Context& context);
 
 // Runs every group into root (the data folder) and writes root/.gitignore. True when everything was written.
 bool GenerateAll(const std::filesystem::path& root, const std::filesystem::path& fontDir);
