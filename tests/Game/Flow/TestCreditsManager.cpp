@@ -22,7 +22,7 @@ namespace
 
 nlohmann::json Object(const std::string& name, nlohmann::json components)
 {
-    return {{"name", name},   {"tag", ""},           {"uid", 4294967295u},
+    return {{"name", name},    {"tag", ""},           {"uid", 4294967295u},
             {"locked", false}, {"children", nullptr}, {"components", std::move(components)}};
 }
 
@@ -106,8 +106,8 @@ struct Pace
 TEST_P(CreditsAtRate, TheDescentMovesTheSameDistancePerSecond)
 {
     const double dt = 1.0 / GetParam();
-    for (const Pace& pace : {Pace{0, -27.0}, Pace{kVkDown, -180.0}, Pace{'S', -180.0}, Pace{kVkUp, 180.0},
-                             Pace{'W', 180.0}})
+    for (const Pace& pace :
+         {Pace{0, -27.0}, Pace{kVkDown, -180.0}, Pace{'S', -180.0}, Pace{kVkUp, 180.0}, Pace{'W', 180.0}})
     {
         SCOPED_TRACE(static_cast<int>(pace.key));
         StartLowering();

@@ -2,9 +2,9 @@
 // fades, the skip rules for Space and the pads, and the request for the main menu.
 #include "Support/ScreenTestScene.h"
 
+#include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/Components/KROLangText.h"
 #include "Engine/Graphics/Components/KRORenderable.h"
-#include "Engine/Core/KROSingleton.h"
 #include "Engine/Logic/KROLogicSystem.h"
 #include "Engine/Logic/KROState.h"
 #include "Engine/Platform/KROKeyCodes.h"
@@ -191,8 +191,7 @@ TEST_P(IntroSkip, ANewPressInAFadeOrHoldStateEndsTheIntro)
 
 INSTANTIATE_TEST_SUITE_P(States, IntroSkip,
                          ::testing::Values(SkipCase{"FadingHVIntro", true, 0}, SkipCase{"FadingHVIntro", false, 0},
-                                           SkipCase{"FadingHVIntro", false, 1},
-                                           SkipCase{"FadingTeamIntro", true, 0},
+                                           SkipCase{"FadingHVIntro", false, 1}, SkipCase{"FadingTeamIntro", true, 0},
                                            SkipCase{"FadingTeamIntro", false, 1}, SkipCase{"LogoIntro", true, 0},
                                            SkipCase{"LogoIntro", false, 0}),
                          [](const ::testing::TestParamInfo<SkipCase>& info)
