@@ -34,7 +34,14 @@
 #include "Game/Flow/KROCreditsManager.h"
 #include "Game/Flow/KROGameIntroManager.h"
 #include "Game/Flow/KROMapSeletManager.h"
+#include "Game/UI/KROButtonsManager.h"
+#include "Game/UI/KROPanelButtons.h"
+#include "Game/UI/KROPickButtons.h"
+#include "Game/UI/KROSceneButtons.h"
+#include "Game/UI/KROSettingsButtons.h"
 #include "Game/UI/KROSimpleAnimatedObj.h"
+#include "Game/UI/KROSlider.h"
+#include "Game/UI/KROSliderButton.h"
 
 #include <nlohmann/json.hpp>
 
@@ -86,15 +93,33 @@ void Editor::RegisterComponentTypes()
     factory->Register<MapSeletManager>();
     factory->Register<GameIntroManager>();
     factory->Register<CreditsManager>();
-    // Spawner, ButtonsManager,
-    // Button, ExitButton, SceneButton, StateButton, CharacterButton, SkinButton, MapButton, GameModeButton,
-    // CloseButton, WarningButton, LanguageButton, ResolutionButton, ToggleAIButton, CameraShakeButton,
-    // VsyncButton
+    // Spawner
+    factory->Register<ButtonsManager>();
+    factory->Register<Button>();
+    factory->Register<ExitButton>();
+    factory->Register<SceneButton>();
+    factory->Register<StateButton>();
+    factory->Register<CharacterButton>();
+    factory->Register<SkinButton>();
+    factory->Register<MapButton>();
+    factory->Register<GameModeButton>();
+    factory->Register<CloseButton>();
+    factory->Register<WarningButton>();
+    factory->Register<LanguageButton>();
+    factory->Register<ResolutionButton>();
+    factory->Register<ToggleAIButton>();
+    factory->Register<CameraShakeButton>();
+    factory->Register<VsyncButton>();
     factory->Register<SimpleAnimatedObj>();
     // VFX, VFXManager, LifeBar, FrameFreeze, YokaiAIComp, MothAIComp, AIComp
     factory->Register<SkeletonAnimComp>();
     factory->Register<SkeletonRenderable>();
     // Slider, VolumeSlider, MusicSlider, InvitationBox, InitGameMode, SliderButton, AIDifficulty
+    factory->Register<Slider>();
+    factory->Register<VolumeSlider>();
+    factory->Register<MusicSlider>();
+    factory->Register<SliderButton>();
+    factory->Register<AIDifficulty>();
 }
 
 std::vector<std::string> Editor::CollectComponentTypeNames()
