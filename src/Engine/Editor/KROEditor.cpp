@@ -31,9 +31,11 @@
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Game/Flow/KROCharacterSeletManager.h"
 #include "Game/Flow/KROCreditsManager.h"
 #include "Game/Flow/KROGameIntroManager.h"
 #include "Game/Flow/KROMapSeletManager.h"
+#include "Game/Flow/KROSingleCharacterSeletManager.h"
 #include "Game/UI/KROButtonsManager.h"
 #include "Game/UI/KROPanelButtons.h"
 #include "Game/UI/KROPickButtons.h"
@@ -88,8 +90,9 @@ void Editor::RegisterComponentTypes()
     factory->Register<AudioComp>();
     factory->Register<TextRenderable>();
     factory->Register<LangText>();
-    // InputComp, Bullet, InGameStatesManager, DialogueManager, CharacterSeletManager,
-    // SingleCharacterSeletManager
+    // InputComp, Bullet, InGameStatesManager, DialogueManager
+    factory->Register<CharacterSeletManager>();
+    factory->Register<SingleCharacterSeletManager>();
     factory->Register<MapSeletManager>();
     factory->Register<GameIntroManager>();
     factory->Register<CreditsManager>();
