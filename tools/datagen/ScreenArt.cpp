@@ -163,28 +163,6 @@ Canvas StageMafia()
 
 // ---- Character and stage screen pieces ------------------------------------------------------------------------
 
-// The screens' backdrop: the navy of the menus with slow diagonal bands and a vignette.
-Canvas SelectBackground()
-{
-    Canvas img(480, 270);
-    img.FillRect(0, 0, 480, 270, Paint::Radial({240, 120}, Night(), 320, Ink()));
-    for (int i = -4; i < 12; ++i)
-    {
-        const float x = i * 60.0f;
-        img.FillPolygon({{x, 0}, {x + 24, 0}, {x + 24 + 150, 270}, {x + 150, 270}}, Dusk().WithAlpha(0.18f));
-    }
-    return img;
-}
-
-// A near-white plate: the buttons tint it (cursors cyan and pink, the selection magenta).
-Canvas Plate()
-{
-    Canvas img(256, 96);
-    img.FillRoundRect(2, 2, 254, 94, 18, Ink());
-    img.FillRoundRect(6, 6, 250, 90, 15, Paint::Linear({0, 6}, Cream(), {0, 90}, Cream().Mix(Sand(), 0.35f)));
-    return img;
-}
-
 // The highlight frame behind a preview: open in the middle, in the side's colour.
 Canvas PreviewFrame(const Color& accent)
 {
@@ -485,8 +463,9 @@ Json KodamaSkeleton(const AtlasPacker& atlas)
     defaults["attachments"]["armL"]["arm"] = region("kodama_arm", 0, -16);
     defaults["attachments"]["leaf"]["leaf"] = region("kodama_leaf", 0, 22);
     skins.push_back(defaults);
-    // The last skin is the one a prop wears: the calm face; the glowing eyes are there for a scene to pick.
-    for (const auto& [skin, head] : {std::pair{"Glow", "kodama_head_glow"}, {"Pale", "kodama_head"}})
+    // The last skin is the one a prop wears: the calm face. The two skins carry the fighters' skin names, so
+    // the kodama can stand in for a fighter wherever a screen switches between them.
+    for (const auto& [skin, head] : {std::pair{"CORRUPTED", "kodama_head_glow"}, {"NEUTRAL", "kodama_head"}})
     {
         Json j;
         j["name"] = skin;
@@ -562,8 +541,6 @@ void MakeScreenArt(Context& c)
     Save(c, "Images/Stage_Mafia.png", StageMafia());
     Save(c, "Images/StageFrame.png", StageFrame());
     Save(c, "Images/BlackBox.png", BlackBox());
-    Save(c, "Images/SelectBackground.png", SelectBackground());
-    Save(c, "Images/SelectPlate.png", Plate());
     Save(c, "Images/PreviewFrameL.png", PreviewFrame(Sky()));
     Save(c, "Images/PreviewFrameR.png", PreviewFrame(Rose()));
     Save(c, "Images/ChosenMarkL.png", ChosenMark(Sky().Mix(Ink(), 0.2f)));

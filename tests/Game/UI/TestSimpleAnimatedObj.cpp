@@ -125,13 +125,13 @@ TEST_F(PropTest, AKodamaPropBuildsOneStatePerAnimationAndWearsItsLastSkin)
     ASSERT_NE(prop->mAnimComp, nullptr);
     ASSERT_NE(prop->mAnimComp->mSkeleton, nullptr) << "kodama.spinedata did not load";
     EXPECT_EQ(prop->mAnimationNames, (Names{"Sway", "Look", "Idle"}));
-    EXPECT_EQ(prop->mSkinNames, (Names{"default", "Glow", "Pale"}));
+    EXPECT_EQ(prop->mSkinNames, (Names{"default", "CORRUPTED", "NEUTRAL"}));
     EXPECT_EQ(StateNames(prop), (Names{"Sway", "Look", "Idle"}));
     EXPECT_EQ(State(prop), "Sway");
     EXPECT_EQ(Playing(prop), "Sway");
     EXPECT_TRUE(prop->mAnimComp->mAnimState->getCurrent(0)->getLoop());
     ASSERT_NE(prop->mAnimComp->mSkeleton->getSkin(), nullptr);
-    EXPECT_EQ(prop->mAnimComp->mSkeleton->getSkin()->getName(), "Pale");
+    EXPECT_EQ(prop->mAnimComp->mSkeleton->getSkin()->getName(), "NEUTRAL");
     EXPECT_EQ(prop->mAnimComp->mAnimState->getListener(), prop);
     EXPECT_EQ(prop->mAnimComp->mSpeed, 1.0f);
     // The skeleton runs on: half a second later the track has moved on by as much.
