@@ -89,7 +89,8 @@ TEST_P(CreditsAtRate, TheZoomTakesTheSameTimeAtEveryFrameRate)
         seconds += dt;
     }
     // 0.36 scale units per second from 1.0 to just above 1.5.
-    EXPECT_NEAR(seconds, 0.5 / 0.36, 0.03);
+    // The zoom's last step and the change to the next state take a frame or two.
+    EXPECT_NEAR(seconds, 0.5 / 0.36, 0.01 + 2 * dt);
     EXPECT_GT(mCamera->mLocal.scale.x, 1.5f);
     EXPECT_LT(mCamera->mLocal.scale.x, 1.52f);
     EXPECT_EQ(mCamera->mLocal.scale.x, mCamera->mLocal.scale.y);
@@ -197,7 +198,9 @@ TEST_F(CreditsTest, TheRunEndsInTheMainMenuBelowItsLastLine)
     Step(1.0 / 60);
     EXPECT_EQ(PendingScene(), "");
     Hold(kVkDown);
-    Run(0.05, 1.0 / 60);
+    Step(1.0 / 60);
+    EXPECT_EQ(PendingScene(), "");
+    Step(1.0 / 60);
     EXPECT_LT(Y(), -11750.0f);
     EXPECT_EQ(PendingScene(), "data\\Scenes\\MainMenu.json");
 }
