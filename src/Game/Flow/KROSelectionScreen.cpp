@@ -1,6 +1,8 @@
 #include "Game/Flow/KROSelectionScreen.h"
 
 #include "Engine/Animation/KROSkeletonAnimComp.h"
+#include "Engine/Animation/spine/Skeleton.h"
+#include "Engine/Animation/spine/Skin.h"
 #include "Engine/Graphics/Components/KROLangText.h"
 #include "Engine/Platform/KROGamepad.h"
 #include "Engine/Platform/KROKeyCodes.h"
@@ -59,6 +61,23 @@ int SelectionScreen::CountPicks() const
     return count;
 }
 
+namespace
+{
+// A skin change on a preview. A skeleton keeps its parts in its named skins (its default skin may hold none),
+// and a skin change alone only swaps parts that are showing, so the slots take the new skin's setup parts;
+// the animation poses the bones again at its next advance.
+void Dress(SkeletonAnimComp* preview, const char* skin)
+{
+    if (!skin || !preview || !preview->mSkeleton)
+        return;
+    const spine::Skin* current = preview->mSkeleton->getSkin();
+    if (current && current->getName() == skin)
+        return;
+    preview->SetSkin(skin);
+    preview->mSkeleton->setSlotsToSetupPose();
+}
+} // namespace
+
 void SelectionScreen::ApplySkins() const
 {
     if (!mSkins)
@@ -67,10 +86,8 @@ void SelectionScreen::ApplySkins() const
     const char* right = SkinName(mSkins->mSkin2);
     for (size_t k = 0; k < 4; ++k)
     {
-        if (left && mLeftPreviews[k])
-            mLeftPreviews[k]->SetSkin(left);
-        if (right && mRightPreviews[k])
-            mRightPreviews[k]->SetSkin(right);
+        Dress(mLeftPreviews[k], left);
+        Dress(mRightPreviews[k], right);
     }
 }
 

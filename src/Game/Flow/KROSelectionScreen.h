@@ -36,7 +36,8 @@ struct SelectionScreen
     // The chosen flags set over the four character buttons, one per flag (a button chosen by both counts 2).
     int CountPicks() const;
     // Every frame: the left previews wear player 1's skin choice, the right previews player 2's (0 "NEUTRAL",
-    // 1 "CORRUPTED", any other value leaves a preview's skin as it is).
+    // 1 "CORRUPTED", any other value leaves a preview's skin as it is). A preview that changes skin shows the
+    // new skin's parts at once (its slots go back to their setup parts).
     void ApplySkins() const;
     // The first button (FrameCh1 to FrameCh4) with the cursor flag of that side set: its frame on, the side's
     // other frames off. Without such a button the frames stay as they are.
