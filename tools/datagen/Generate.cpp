@@ -35,6 +35,10 @@ bool GenerateAll(const fs::path& root, const fs::path& fontDir)
     MakeTestSkeleton(context);
     MakeMenuImages(context);
     MakeScreenArt(context);
+    MakeCatFighter(context);
+    MakeFighters(context);
+    MakeFightEffects(context);
+    MakeFighterSounds(context);
     fs::remove_all(work, ec);
 
     if (out.Failed())

@@ -29,6 +29,13 @@ void MakeTestSkeleton(Context& context);
 // Images/ and Atlas/: the stage pictures, the character and stage screens' pieces, the credits pictures and the
 // "kodama" prop skeleton (Atlas/kodama.*).
 void MakeScreenArt(Context& context);
+// Atlas/: the four fighters' skeletons ("<name> skeleton.spinedata" with its JSON, atlas and page) and the fight's
+// projectile and effect skeleton "VFX.spinedata".
+void MakeCatFighter(Context& context);
+void MakeFighters(Context& context);
+void MakeFightEffects(Context& context);
+// SFX/: every sound the fighters name.
+void MakeFighterSounds(Context& context);
 
 // Runs every group into root (the data folder) and writes root/.gitignore. True when everything was written.
 bool GenerateAll(const std::filesystem::path& root, const std::filesystem::path& fontDir);
