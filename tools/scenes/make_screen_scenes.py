@@ -16,10 +16,12 @@ from make_menu_scenes import (CREAM, NAVY, ORANGE, PLATE_H, SKY, blend, camera, 
 
 PINK = [0.95, 0.35, 0.63]
 
-# The previews' skeletons, per character in the order Yokai, Moth, Cat, Mafia: (descriptor, scale, feet y).
-# Until the fighters' own skeletons are in the data, the kodama (which has the fighters' two skin names and an
-# "Idle") stands in for each of them.
-PREVIEWS = [("kodama.spinedata", 1.6, -170.0)] * 4
+# The previews' skeletons, per character in the order Yokai, Moth, Cat, Mafia: (descriptor, its atlas page,
+# scale, feet y). The scales are the fighters' own, as their archetypes give them.
+PREVIEWS = [("yokai skeleton.spinedata", "yokai_skeleton.png", 0.4, -270.0),
+            ("moth skeleton.spinedata", "moth_skeleton.png", 0.33, -270.0),
+            ("cat skeleton.spinedata", "cat_skeleton.png", 0.35, -270.0),
+            ("mafia skeleton.spinedata", "mafia_skeleton.png", 0.3, -270.0)]
 
 CHARACTERS = ["Yokai", "Moth", "Cat", "Mafia"]
 FRAME_NAMES = ["Aira", "Aylo", "Cat", "Mafia"]
@@ -104,10 +106,10 @@ def side(prefix, x, accent_texture, flip):
     """One player's side: a frame per character (its picture and its preview as children), hidden but one."""
     frames = []
     for k in range(4):
-        spine_data, scale, feet = PREVIEWS[k]
+        spine_data, page, scale, feet = PREVIEWS[k]
         # The left side faces right, towards the middle; the skeletons face left as drawn.
         sx = -scale if flip else scale
-        preview = skeleton(prefix + CHARACTERS[k], spine_data, 0, feet, 1, sx, scale)
+        preview = skeleton(prefix + CHARACTERS[k], spine_data, 0, feet, 1, sx, scale, page)
         frame_picture = picture(prefix + "Frame" + FRAME_NAMES[k] + "Picture", accent_texture, 0, 0, 0, 430, 564)
         frames.append(obj(prefix + "Frame" + FRAME_NAMES[k], [transform(x, -10, 1)],
                           children=[frame_picture, preview]))
@@ -153,7 +155,7 @@ def character_screen(name, manager_kind, single):
             objects.append(picture(CHARACTERS[k] + "L", "ChosenMarkL.png", bx - 78, by + 78, 4, 56, 56))
             objects.append(picture(CHARACTERS[k] + "R", "ChosenMarkR.png", bx + 78, by + 78, 4, 56, 56))
         objects.append(picture("SelectingL", "SideMarker.png", -SIDE_X - 150, 318, 3, 40, 40))
-        objects.append(picture("SelectingR", "SideMarker.png", SIDE_X - 150, 318, 3, 30, 30))
+        objects.append(picture("SelectingR", "SideMarker.png", SIDE_X - 300, 318, 3, 30, 30))
         objects.append(label("PressSpaceS", "Text", "PressSpaceS", -260, -480, 3, 0.36, CREAM))
         objects.append(label("PressX", "Text", "PressX", 260, -480, 3, 0.36, CREAM))
         objects.append(label("PressAS", "Text", "PressAS", -260, -480, 3, 0.36, CREAM))
@@ -192,15 +194,15 @@ def stage_screen():
                manager_object("MapManager", "MapSeletManager"),
                label("Title", "Text", "ChooseMap", 0, 455, 3, 0.78, CREAM)]
     stages = [("Yokai", "StageYokai"), ("Moth", "StageMoth"), ("Cat", "StageCat"), ("Mafia", "StageMafia")]
-    places = [(-350, 170), (350, 170), (-350, -210), (350, -210)]
+    places = [(-330, 215), (330, 215), (-330, -170), (330, -170)]
     buttons = []
     for i, ((stage, text), (x, y)) in enumerate(zip(stages, places)):
-        b = button("Map" + stage, "MapButton", {"ButtonCharacter": i}, x, y, 600, 338, "Stage_%s.png" % stage)
+        b = button("Map" + stage, "MapButton", {"ButtonCharacter": i}, x, y, 560, 315, "Stage_%s.png" % stage)
         # Children live in the button's space: scaled by the button, so sizes are fractions of it.
         b["children"] = [picture("SelectedFrame", "StageFrame.png", 0, 0, 0.5, 1.06, 1.1),
                          picture("BlackBox", "BlackBox.png", 0, 0, 0.4, 1.0, 1.0, alpha=0.45)]
         buttons.append(b)
-        objects.append(label("Map" + stage + "Name", "Text", text, x, y - 205, 3, 0.44, CREAM))
+        objects.append(label("Map" + stage + "Name", "Text", text, x, y - 192, 3, 0.44, CREAM))
     link(buttons, "MapYokai", "right", "MapMoth")
     link(buttons, "MapMoth", "left", "MapYokai")
     link(buttons, "MapCat", "right", "MapMafia")
@@ -210,8 +212,8 @@ def stage_screen():
     link(buttons, "MapCat", "up", "MapYokai")
     link(buttons, "MapMafia", "up", "MapMoth")
     objects.append(label("Hint", "Text", "MenuHint", 0, -490, 3, 0.32, CREAM, alpha=0.75))
-    objects.append(prop("KodamaLeft", -860, -520, 5, 0.9))
-    objects.append(prop("KodamaRight", 860, -520, 5, 0.9, flip=True, delay=3))
+    objects.append(prop("KodamaLeft", -840, -470, 5, 0.9))
+    objects.append(prop("KodamaRight", 840, -470, 5, 0.9, flip=True, delay=3))
     objects.append(buttons_manager([b["name"] for b in buttons]))
     return objects + buttons
 
