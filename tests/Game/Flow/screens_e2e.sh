@@ -30,6 +30,7 @@ mkdir -p "$artifacts"
 FIRST_LOGO="824,334,904,374"   # inside the first logo's badge
 SECOND_LOGO="978,413,984,419"  # the moon of the second logo's emblem (inside the badge's place too)
 MENU_PLATE="680,540,700,570"   # the left end of the main menu's second plate
+CREDITS_PLATE="680,790,700,820" # the left end of the main menu's fourth plate, "Credits"
 LEFT_PREVIEW="280,380,480,800" # where the left side's fighter stands on the character screen
 RIGHT_PREVIEW="1440,380,1640,800"
 
@@ -79,11 +80,69 @@ second_logo_shows()
     [ "$(channel "$b" 1)" -gt 180 ] && [ "$(channel "$b" 2)" -gt 150 ]
 }
 
+main_menu_shows_not() { ! main_menu_shows; }
+
 main_menu_shows()
 {
     probe - "$MENU_PLATE"
     local p="${boxes[0]}"
     [ "$(channel "$p" 1)" -gt 180 ] && [ "$(channel "$p" 2)" -gt 170 ] && [ "$(channel "$p" 3)" -gt 150 ]
+}
+
+# The plain lower-left corner of character button k (1 Yokai, 2 Moth, 3 Cat, 4 Mafia), tinted by the cursors on it.
+button_box()
+{
+    local cx=1075 cy=630
+    [ $(($1 % 2)) = 1 ] && cx=845
+    [ "$1" -le 2 ] && cy=390
+    echo "$((cx - 78)),$((cy + 70)),$((cx - 52)),$((cy + 85))"
+}
+
+# cursor_on <button> <1|2|both>: that cursor's colour on the button (cyan, pink, or the grey of both).
+cursor_on()
+{
+    probe - "$(button_box "$1")"
+    local r g
+    r="$(channel "${boxes[0]}" 1)"
+    g="$(channel "${boxes[0]}" 2)"
+    case "$2" in
+    1) [ "$r" -lt 80 ] && [ "$g" -gt 150 ] ;;
+    2) [ "$g" -lt 80 ] && [ "$r" -gt 150 ] ;;
+    both) [ "$r" -gt 100 ] && [ "$r" -lt 200 ] && [ "$g" -gt 100 ] && [ "$g" -lt 200 ] ;;
+    esac
+}
+
+# move <key> <button> <cursor state>: presses the key until the button shows it (a press a busy machine let
+# slip is made again; one it saw moves the cursor away, which the check then catches).
+move()
+{
+    for _ in 1 2 3; do
+        press "$1"
+        sleep 0.3
+        cursor_on "$2" "$3" && return 0
+    done
+    fail "after $1 button $2 does not show cursor $3"
+}
+
+# The cursor's magenta on the main menu's Credits plate.
+credits_selected()
+{
+    probe - "$CREDITS_PLATE"
+    local p="${boxes[0]}"
+    [ "$(channel "$p" 1)" -gt 150 ] && [ "$(channel "$p" 2)" -lt 100 ]
+}
+
+# The whole screen changes within 4 s (the credits' camera is moving).
+screen_moves()
+{
+    probe - "0,0,1920,1080"
+    local before="${boxes[0]}"
+    for _ in $(seq 20); do
+        sleep 0.2
+        probe - "0,0,1920,1080"
+        [ "$(channel "$before" 5)" != "$(channel "${boxes[0]}" 5)" ] && return 0
+    done
+    return 1
 }
 
 # Polls `$1` every 0.1 s for up to $2 seconds.
@@ -145,11 +204,17 @@ intro)
     wait_window
     focus_game
     within first_logo_shows 30 || fail "the first logo never showed in the second start"
-    # Space during the first 0.75 s does nothing; into the fade it skips.
+    # Space during the first 0.75 s does nothing; into the fade it skips. A press a busy machine let slip is
+    # made again, still long before the second logo could come.
     sleep 1.2
-    pressed_at=$(now_ms)
-    press space
-    within main_menu_shows 3 || fail "Space did not skip to the main menu"
+    skipped=""
+    for _ in 1 2 3; do
+        second_logo_shows && fail "the second logo came before the skip"
+        pressed_at=$(now_ms)
+        press space
+        within main_menu_shows 2 && { skipped=1; break; }
+    done
+    [ -n "$skipped" ] || fail "Space did not skip to the main menu"
     menu_at=$(now_ms)
     "$probe" "$artifacts/screens_intro_skipped.png" >/dev/null
     [ $((menu_at - pressed_at)) -lt 1500 ] || fail "the main menu came $((menu_at - pressed_at)) ms after Space"
@@ -175,22 +240,20 @@ character-previews)
     sleep 1.5
     "$probe" "$artifacts/screens_character_screen.png" >/dev/null
     main_menu_shows && fail "still on the main menu"
-    # Player 1 on Yokai, Moth, Mafia and Cat (W A S D), player 2 the same way round (arrows).
+    # Player 1 on Yokai, Moth, Mafia and Cat (W A S D), player 2 following with the arrows.
+    cursor_on 1 both || fail "the two cursors do not start on the Yokai"
     preview_animates "$LEFT_PREVIEW" left_yokai
     preview_animates "$RIGHT_PREVIEW" right_yokai
-    press d
-    press Right
-    sleep 0.5
+    move d 2 1
+    move Right 2 both
     preview_animates "$LEFT_PREVIEW" left_moth
     preview_animates "$RIGHT_PREVIEW" right_moth
-    press s
-    press Down
-    sleep 0.5
+    move s 4 1
+    move Down 4 both
     preview_animates "$LEFT_PREVIEW" left_mafia
     preview_animates "$RIGHT_PREVIEW" right_mafia
-    press a
-    press Left
-    sleep 0.5
+    move a 3 1
+    move Left 3 both
     preview_animates "$LEFT_PREVIEW" left_cat
     preview_animates "$RIGHT_PREVIEW" right_cat
     end_game
@@ -207,18 +270,20 @@ credits)
     press space
     within main_menu_shows 3 || fail "Space did not reach the main menu"
     sleep 0.5
-    press s
-    press s
-    press s
+    # Down to the fourth plate, one press at a time: a press a busy machine let slip is made again.
+    for _ in $(seq 6); do
+        credits_selected && break
+        press s
+        sleep 0.3
+    done
+    credits_selected || fail "the cursor never reached the Credits plate"
     press space # Credits
-    sleep 1.5
-    main_menu_shows && fail "the Credits button left the main menu showing"
+    within main_menu_shows_not 5 || fail "the Credits button left the main menu showing"
+    sleep 0.5
     probe "$artifacts/screens_credits_first.png" "0,0,1920,1080"
-    first="${boxes[0]}"
-    sleep 2
-    probe "$artifacts/screens_credits_later.png" "0,0,1920,1080"
-    [ "$(channel "$first" 5)" != "$(channel "${boxes[0]}" 5)" ] || fail "the credits did not move"
-    [ "$(channel "$first" 4)" -gt 50 ] || fail "the credits show $(channel "$first" 4) colours"
+    [ "$(channel "${boxes[0]}" 4)" -gt 50 ] || fail "the credits show $(channel "${boxes[0]}" 4) colours"
+    screen_moves || fail "the credits did not move"
+    "$probe" "$artifacts/screens_credits_later.png" >/dev/null
     press Escape
     within main_menu_shows 3 || fail "Escape did not lead back to the main menu"
     "$probe" "$artifacts/screens_credits_back.png" >/dev/null
