@@ -197,7 +197,10 @@ intro)
     [ $((second_at - first_at)) -gt 1500 ] || fail "the second logo came $((second_at - first_at)) ms after the first"
     within main_menu_shows 15 || fail "the intro did not end in the main menu"
     "$probe" "$artifacts/screens_intro_main_menu.png" >/dev/null
-    echo "first logo, then the second $((second_at - first_at)) ms later, then the main menu"
+    states="$(grep -E 'Intro$' "$work/natural.out" | tr '\n' ' ')"
+    [ "$states" = "HVIntro FadingHVIntro FadingTeamIntro LogoIntro ExitIntro " ] ||
+        fail "the intro went through: $states"
+    echo "first logo, then the second $((second_at - first_at)) ms later, then the main menu ($states)"
     end_game
 
     start_game skipped
@@ -212,14 +215,17 @@ intro)
         second_logo_shows && fail "the second logo came before the skip"
         pressed_at=$(now_ms)
         press space
-        within main_menu_shows 2 && { skipped=1; break; }
+        within main_menu_shows 4 && { skipped=1; break; }
     done
     [ -n "$skipped" ] || fail "Space did not skip to the main menu"
     menu_at=$(now_ms)
     "$probe" "$artifacts/screens_intro_skipped.png" >/dev/null
-    [ $((menu_at - pressed_at)) -lt 1500 ] || fail "the main menu came $((menu_at - pressed_at)) ms after Space"
-    grep -q "ExitIntro" "$work/skipped.out" 2>/dev/null && echo "the intro went to ExitIntro"
-    echo "Space skipped to the main menu in $((menu_at - pressed_at)) ms"
+    # Without the skip the second logo's fade-in and its 2 s hold would still lie ahead.
+    [ $((menu_at - pressed_at)) -lt 3000 ] || fail "the main menu came $((menu_at - pressed_at)) ms after Space"
+    # The intro's own record of its states (standard output): straight from the first fade to the exit.
+    states="$(grep -E 'Intro$' "$work/skipped.out" | tr '\n' ' ')"
+    [ "$states" = "HVIntro FadingHVIntro ExitIntro " ] || fail "the intro went through: $states"
+    echo "Space skipped to the main menu in $((menu_at - pressed_at)) ms ($states)"
     end_game
     ;;
 
