@@ -16,6 +16,7 @@
 #include "Engine/Scene/KROTransformComp.h"
 #include "Game/KROGameRandom.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -113,11 +114,20 @@ bool IsString(const json& v)
 
 } // namespace
 
-SimpleAnimatedObj::~SimpleAnimatedObj()
+SimpleAnimatedObj::~SimpleAnimatedObj() = default;
+
+void SimpleAnimatedObj::OnDestroy()
 {
-    // The animation state may outlive this component by a moment; it must not call back into it.
-    if (mAnimComp && mAnimComp->mAnimState)
+    // A skeleton that outlives the prop (the prop removed on its own) must not call back into it. Whether it
+    // is still there is told by the owner's list, whose slots are emptied before a component is deleted, so
+    // a skeleton destroyed before the prop is never touched.
+    if (!mAnimComp || !mOwner)
+        return;
+    const std::vector<IComp*>& comps = mOwner->mComponents;
+    if (std::find(comps.begin(), comps.end(), mAnimComp) != comps.end() && mAnimComp->mAnimState &&
+        mAnimComp->mAnimState->getListener() == this)
         mAnimComp->mAnimState->setListener(nullptr);
+    mAnimComp = nullptr;
 }
 
 void SimpleAnimatedObj::FromJson(const json& j)

@@ -47,6 +47,8 @@ class SimpleAnimatedObj : public LogicComp, public spine::AnimationStateListener
     void LateInitialize() override;
     // The state machine, then the drift.
     void Update() override;
+    // Takes the prop off its skeleton's animation state when the skeleton is still there.
+    void OnDestroy() override;
     // The editor panel (KROSimpleAnimatedObjEdit.cpp).
     bool Edit() override;
 

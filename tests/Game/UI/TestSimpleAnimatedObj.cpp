@@ -369,3 +369,21 @@ TEST_F(PropTest, ANonLoopingPropPlaysItsAnimationOnce)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(PropTest, APropRemovedOnItsOwnLeavesItsSkeletonRunningWithoutItsListener)
+{
+    SimpleAnimatedObj* prop = Load({Prop("Prop", {{"Change Skin", true}})});
+    ASSERT_NE(prop, nullptr);
+    SkeletonAnimComp* skeleton = prop->mAnimComp;
+    ASSERT_EQ(skeleton->mAnimState->getListener(), prop);
+    Find("Prop")->RemoveComp(prop);
+    EXPECT_EQ(skeleton->mAnimState->getListener(), nullptr);
+    // Loop ends and starts call the listener: none is left to call.
+    Run(5.0, k60);
+    EXPECT_EQ(Find("Prop")->GetComp<SimpleAnimatedObj>(), nullptr);
+}
+
+} // namespace
