@@ -54,7 +54,8 @@ void Fir(Canvas& img, float x, float ground, float height, const Color& top, con
         const float base = ground - height * (0.12f + 0.26f * tier);
         const float peak = base - height * 0.42f;
         const float half = w * (1.0f - 0.24f * tier) * 0.5f;
-        img.FillPolygon({{x, peak}, {x + half, base}, {x - half, base}}, Paint::Linear({x, peak}, top, {x, base}, bottom));
+        img.FillPolygon({{x, peak}, {x + half, base}, {x - half, base}},
+                        Paint::Linear({x, peak}, top, {x, base}, bottom));
     }
     img.FillRect(x - w * 0.06f, ground - height * 0.14f, x + w * 0.06f, ground + 2, bottom);
 }
@@ -124,9 +125,9 @@ Canvas ButtonPlate()
     Canvas img(w, h);
     img.FillRoundRect(4, 8, w - 4, h - 2, 30, Ink().WithAlpha(0.45f)); // drop shadow
     img.FillRoundRect(4, 4, w - 4, h - 8, 30, Ink());
-    img.FillRoundRect(7, 7, w - 7, h - 11, 27,
-                      Paint::Linear({0, 7}, Color::Hex("#ffffff"), {0, static_cast<float>(h - 11)},
-                                    Color::Hex("#dcdce6")));
+    img.FillRoundRect(
+        7, 7, w - 7, h - 11, 27,
+        Paint::Linear({0, 7}, Color::Hex("#ffffff"), {0, static_cast<float>(h - 11)}, Color::Hex("#dcdce6")));
     img.FillRoundRect(20, 12, w - 20, 40, 14, Color::Hex("#ffffff").WithAlpha(0.55f));
     return img;
 }
@@ -138,19 +139,20 @@ Canvas Panel(int w, int h)
     img.FillRoundRect(0, 0, w, h, 36, Ink().WithAlpha(0.78f));
     img.FillRoundRect(6, 6, w - 6, h - 6, 32, Night().WithAlpha(0.55f));
     // The frame: a ring of rounded rectangle drawn as the difference of two fills.
-    img.FillSdf(0, 0, w, h,
-                [w, h](float x, float y)
-                {
-                    auto box = [](float px, float py, float hx, float hy, float r)
-                    {
-                        const float qx = std::fabs(px) - hx + r, qy = std::fabs(py) - hy + r;
-                        const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-                        return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
-                    };
-                    const float d = box(x - w * 0.5f, y - h * 0.5f, w * 0.5f - 12, h * 0.5f - 12, 26);
-                    return std::fabs(d) - 1.5f;
-                },
-                Cream().WithAlpha(0.7f));
+    img.FillSdf(
+        0, 0, w, h,
+        [w, h](float x, float y)
+        {
+            auto box = [](float px, float py, float hx, float hy, float r)
+            {
+                const float qx = std::fabs(px) - hx + r, qy = std::fabs(py) - hy + r;
+                const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+                return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+            };
+            const float d = box(x - w * 0.5f, y - h * 0.5f, w * 0.5f - 12, h * 0.5f - 12, 26);
+            return std::fabs(d) - 1.5f;
+        },
+        Cream().WithAlpha(0.7f));
     img.FillRoundRect(w * 0.5f - 90, 10, w * 0.5f + 90, 16, 3, Ember());
     return img;
 }
@@ -159,7 +161,8 @@ Canvas TickBox()
 {
     Canvas img(96, 96);
     img.FillRoundRect(6, 6, 90, 90, 18, Ink());
-    img.FillRoundRect(11, 11, 85, 85, 14, Paint::Linear({0, 11}, Color::Hex("#ffffff"), {0, 85}, Color::Hex("#dcdce6")));
+    img.FillRoundRect(11, 11, 85, 85, 14,
+                      Paint::Linear({0, 11}, Color::Hex("#ffffff"), {0, 85}, Color::Hex("#dcdce6")));
     return img;
 }
 

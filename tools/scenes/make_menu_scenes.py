@@ -122,7 +122,9 @@ def title(page, category, key, y):
 
 
 def hint(page, y=-505):
-    page.add(label("Hint", "Text", "MenuHint", 0, y, 3, 0.32, CREAM, alpha=0.75))
+    """The confirm keys of the keyboard and the pad, left and right under the panel."""
+    page.add(label("HintKeys", "Text", "PressSpaceS", -200, y, 3, 0.32, CREAM, alpha=0.75))
+    page.add(label("HintPad", "Text", "PressAS", 200, y, 3, 0.32, CREAM, alpha=0.75))
 
 
 def main_menu():
@@ -144,7 +146,7 @@ def main_menu():
 def game_mode_menu():
     p = Page("GameModeMenu")
     panel(p, -20, 760, 940)
-    title(p, "Text", "ChooseMode", 360)
+    title(p, "Button", "Play", 360)
     modes = [("VersusButton", 0, "MenuCharacterMulti", "Multiplayer"),
              ("SingleButton", 1, "MenuCharacterSingle", "SinglePlayer"),
              ("StoryButton", 2, "CorruptedLobby", "StoryMode"),
@@ -180,13 +182,13 @@ def settings_menu():
 
 def language_menu():
     p = Page("Language")
-    panel(p, -20, 760, 1000)
+    panel(p, -5, 760, 990)
     title(p, "Button", "Language", 405)
     for i, text in enumerate(["English", "Spanish", "Basque", "Polish", "French", "German"]):
         p.button(text + "Button", "LanguageButton", {"buttonLang": i}, 0, 290 - i * 112, text)
     p.button("BackButton", "SceneButton", {"SceneName": "SettignsMenu"}, 0, -410, "Back")
     p.column()
-    hint(p, -512)
+    hint(p, -523)
     return p
 
 
@@ -224,7 +226,7 @@ def resolution_menu():
 def controls_page(name, heading, pictures, rows, top, buttons):
     p = Page(name)
     panel(p, -20, 1640, 1000, "MenuPanelWide.png")
-    title(p, "Text", heading, 420)
+    title(p, "Button" if heading == "Controls" else "Text", heading, 420)
     columns = [("Player1", "Text", "Player1", -230), ("Player2", "Text", "Player2", 170),
                ("Gamepad", "Text", "Gamepad", 570)]
     height = 120 * len(rows)
@@ -239,19 +241,18 @@ def controls_page(name, heading, pictures, rows, top, buttons):
 
 
 def controller_menu():
-    p = controls_page("ControllerMenu", "MenuControls", ["MenuKeysP1.png", "MenuKeysP2.png", "MenuKeysPad.png"],
-                      [("Text", "Move"), ("Text", "Confirm"), ("Text", "Cancel"), ("Button", "Back")], 280,
-                      [("FightControlsButton", "ControlsMenu", "FightControls", -310, -330),
+    p = controls_page("ControllerMenu", "Controls", ["MenuKeysP1.png", "MenuKeysP2.png", "MenuKeysPad.png"],
+                      [("Text", "Move"), ("Text", "Accept"), ("Text", "Decline"), ("Button", "Back")], 280,
+                      [("FightControlsButton", "ControlsMenu", "Continue", -310, -330),
                        ("BackButton", "MainMenu", "Back", 310, -330)])
     p.link("FightControlsButton", "right", "BackButton")
     p.link("BackButton", "left", "FightControlsButton")
-    hint(p, -505)
     return p
 
 
 def controls_menu():
-    p = controls_page("ControlsMenu", "FightControls", ["ControlsKeysP1.png", "ControlsKeysP2.png", "ControlsPad.png"],
-                      [("Text", "MoveJump"), ("Text", "Block"), ("Text", "FastAttack"), ("Text", "MediumAttack"),
+    p = controls_page("ControlsMenu", "Fight", ["ControlsKeysP1.png", "ControlsKeysP2.png", "ControlsPad.png"],
+                      [("Text", "Move"), ("Text", "Block"), ("Text", "FastAttack"), ("Text", "MediumAttack"),
                        ("Text", "HardAttack")], 300, [("BackButton", "ControllerMenu", "Back", 0, -420)])
     return p
 
@@ -260,8 +261,9 @@ def warning_box():
     """The exit question over the main menu: "No" first, so the cursor opens on the safe answer."""
     children = [
         picture("WarningDimmer", "White.png", 0, 0, 0, 1920, 1080, NAVY, 0.72),
+        picture("WarningBacking", "White.png", 0, 0, 0.05, 872, 392, NAVY),
         picture("WarningPanel", "WarningPanel.png", 0, 0, 0.1, 900, 420),
-        label("WarningQuestion", "Text", "ExitQuestion", 0, 80, 0.3, 0.5, CREAM),
+        label("WarningQuestion", "Dialogue", "Exit", 0, 80, 0.3, 0.5, CREAM),
     ]
     buttons = [("No", "CloseButton", -210, "No", "Yes"), ("Yes", "ExitButton", 210, "Yes", "No")]
     for name, kind, x, text, other in buttons:
