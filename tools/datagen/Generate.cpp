@@ -33,12 +33,12 @@ bool GenerateAll(const fs::path& root, const fs::path& fontDir)
     MakeEngineSounds(context);
     CopyFonts(context);
     MakeTestSkeleton(context);
-    MakeMenuImages(context);
-    MakeScreenArt(context);
     MakeCatFighter(context);
     MakeFighters(context);
     MakeFightEffects(context);
     MakeFighterSounds(context);
+    MakeMenuImages(context);
+    MakeScreenArt(context);
     fs::remove_all(work, ec);
 
     if (out.Failed())

@@ -31,6 +31,12 @@
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Game/AI/KROAIComp.h"
+#include "Game/AI/KROCharacterAIComps.h"
+#include "Game/Fighters/KROBullet.h"
+#include "Game/Fighters/KROCat.h"
+#include "Game/Fighters/KROFighter.h"
+#include "Game/Fighters/KROInputComp.h"
 #include "Game/Flow/KROCharacterSeletManager.h"
 #include "Game/Flow/KROCreditsManager.h"
 #include "Game/Flow/KROGameIntroManager.h"
@@ -86,11 +92,15 @@ void Editor::RegisterComponentTypes()
     factory->Register<RigidBody>();
     // CameraController
     factory->Register<ParticleEmitter>();
-    // Fighter, Yokai, Mafia, Moth, Cat
+    factory->Register<Fighter>();
+    // Yokai, Mafia, Moth
+    factory->Register<Cat>();
     factory->Register<AudioComp>();
     factory->Register<TextRenderable>();
     factory->Register<LangText>();
-    // InputComp, Bullet, InGameStatesManager, DialogueManager
+    factory->Register<InputComp>();
+    factory->Register<Bullet>();
+    // InGameStatesManager, DialogueManager
     factory->Register<CharacterSeletManager>();
     factory->Register<SingleCharacterSeletManager>();
     factory->Register<MapSeletManager>();
@@ -114,7 +124,11 @@ void Editor::RegisterComponentTypes()
     factory->Register<CameraShakeButton>();
     factory->Register<VsyncButton>();
     factory->Register<SimpleAnimatedObj>();
-    // VFX, VFXManager, LifeBar, FrameFreeze, YokaiAIComp, MothAIComp, AIComp
+    // VFX, VFXManager, LifeBar, FrameFreeze
+    // (CatAIComp and MafiaAIComp are not in the list: they register at their first typed create.)
+    factory->Register<YokaiAIComp>();
+    factory->Register<MothAIComp>();
+    factory->Register<AIComp>();
     factory->Register<SkeletonAnimComp>();
     factory->Register<SkeletonRenderable>();
     // Slider, VolumeSlider, MusicSlider, InvitationBox, InitGameMode, SliderButton, AIDifficulty
