@@ -26,6 +26,9 @@ void MakeEngineSounds(Context& context);
 void CopyFonts(Context& context);
 // Spine/test/: a small skeleton with its atlas and descriptor, for the skeleton runtime and renderer tests.
 void MakeTestSkeleton(Context& context);
+// Images/ and Atlas/: the stage pictures, the character and stage screens' pieces, the credits pictures and the
+// "kodama" prop skeleton (Atlas/kodama.*).
+void MakeScreenArt(Context& context);
 // Atlas/: the four fighters' skeletons ("<name> skeleton.spinedata" with its JSON, atlas and page) and the fight's
 // projectile and effect skeleton "VFX.spinedata".
 void MakeCatFighter(Context& context);

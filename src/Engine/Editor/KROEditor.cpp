@@ -37,11 +37,17 @@
 #include "Game/Fighters/KROCat.h"
 #include "Game/Fighters/KROFighter.h"
 #include "Game/Fighters/KROInputComp.h"
+#include "Game/Flow/KROCharacterSeletManager.h"
+#include "Game/Flow/KROCreditsManager.h"
+#include "Game/Flow/KROGameIntroManager.h"
+#include "Game/Flow/KROMapSeletManager.h"
+#include "Game/Flow/KROSingleCharacterSeletManager.h"
 #include "Game/UI/KROButtonsManager.h"
 #include "Game/UI/KROPanelButtons.h"
 #include "Game/UI/KROPickButtons.h"
 #include "Game/UI/KROSceneButtons.h"
 #include "Game/UI/KROSettingsButtons.h"
+#include "Game/UI/KROSimpleAnimatedObj.h"
 #include "Game/UI/KROSlider.h"
 #include "Game/UI/KROSliderButton.h"
 
@@ -94,8 +100,13 @@ void Editor::RegisterComponentTypes()
     factory->Register<LangText>();
     factory->Register<InputComp>();
     factory->Register<Bullet>();
-    // InGameStatesManager, DialogueManager, CharacterSeletManager,
-    // SingleCharacterSeletManager, MapSeletManager, GameIntroManager, CreditsManager, Spawner
+    // InGameStatesManager, DialogueManager
+    factory->Register<CharacterSeletManager>();
+    factory->Register<SingleCharacterSeletManager>();
+    factory->Register<MapSeletManager>();
+    factory->Register<GameIntroManager>();
+    factory->Register<CreditsManager>();
+    // Spawner
     factory->Register<ButtonsManager>();
     factory->Register<Button>();
     factory->Register<ExitButton>();
@@ -112,7 +123,8 @@ void Editor::RegisterComponentTypes()
     factory->Register<ToggleAIButton>();
     factory->Register<CameraShakeButton>();
     factory->Register<VsyncButton>();
-    // SimpleAnimatedObj, VFX, VFXManager, LifeBar, FrameFreeze
+    factory->Register<SimpleAnimatedObj>();
+    // VFX, VFXManager, LifeBar, FrameFreeze
     // (CatAIComp and MafiaAIComp are not in the list: they register at their first typed create.)
     factory->Register<YokaiAIComp>();
     factory->Register<MothAIComp>();
