@@ -31,6 +31,7 @@
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Game/Flow/KRODialogueManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -77,7 +78,9 @@ void Editor::RegisterComponentTypes()
     factory->Register<AudioComp>();
     factory->Register<TextRenderable>();
     factory->Register<LangText>();
-    // InputComp, Bullet, InGameStatesManager, DialogueManager, CharacterSeletManager,
+    // InputComp, Bullet, InGameStatesManager
+    factory->Register<DialogueManager>();
+    // CharacterSeletManager,
     // SingleCharacterSeletManager, MapSeletManager, GameIntroManager, CreditsManager, Spawner, ButtonsManager,
     // Button, ExitButton, SceneButton, StateButton, CharacterButton, SkinButton, MapButton, GameModeButton,
     // CloseButton, WarningButton, LanguageButton, ResolutionButton, ToggleAIButton, CameraShakeButton,
