@@ -33,6 +33,7 @@ bool GenerateAll(const fs::path& root, const fs::path& fontDir)
     MakeEngineSounds(context);
     CopyFonts(context);
     MakeTestSkeleton(context);
+    MakeDialogueArt(context);
     fs::remove_all(work, ec);
 
     if (out.Failed())

@@ -25,6 +25,10 @@ void CopyFonts(Context& context);
 // Spine/test/: a small skeleton with its atlas and descriptor, for the skeleton runtime and renderer tests.
 void MakeTestSkeleton(Context& context);
 
+// The dialogue screens: portraits of the five speakers in three moods (Images/<Speaker>_Icons/), the overlay
+// Images/BlackBG.png, the two lobby backgrounds, the story cards and the loading screen's skeleton.
+void MakeDialogueArt(Context& context);
+
 // Runs every group into root (the data folder) and writes root/.gitignore. True when everything was written.
 bool GenerateAll(const std::filesystem::path& root, const std::filesystem::path& fontDir);
 
