@@ -212,18 +212,18 @@ GameObject* DialogueManager::Instance(const char* name, bool shown)
 
 void DialogueManager::LateInitialize()
 {
-    mInvitationBoxObject = Instance("InvitationBox.arch");
-    mCorruptedMenu = Instance("CorruptedMenu.arch");
-    mLoadingScreen = Instance("LoadingScreen.arch");
-    mBlackScreen = Instance("BlackScreen.arch");
-    mBedroom = Instance("Bedroom.arch", true);
+    mInvitationBoxObject = Instance("InvitationBox");
+    mCorruptedMenu = Instance("CorruptedMenu");
+    mLoadingScreen = Instance("LoadingScreen");
+    mBlackScreen = Instance("BlackScreen");
+    mBedroom = Instance("Bedroom", true);
     mBedroomRenderable = mBedroom ? mBedroom->GetComp<Renderable>() : nullptr;
 
     // The bedroom belongs to the story; the versus screens show the lobby behind the portraits.
     Show(mBedroom, mbStoryMode);
 
-    mMissionComplete = Instance("MissionComplete.arch");
-    mGameOver = Instance("GameOver.arch");
+    mMissionComplete = Instance("MissionComplete");
+    mGameOver = Instance("GameOver");
 
     if (GameObject* invitation = FindTagged("InvitationText"))
         if ((mInvitationText = invitation->GetComp<TextRenderable>(true)))

@@ -158,7 +158,8 @@ class DialogueManager : public LogicComp
     float mTimer = 0.0f;
 
   private:
-    // The archetype `name` as a hidden (unless told otherwise), unsaved top-level object of the manager's space.
+    // The archetype `name` (data/Archetypes/<name>.arch) as a hidden (unless told otherwise), unsaved top-level object
+    // of the manager's space.
     GameObject* Instance(const char* name, bool shown = false);
     // The story scripts by "Language".
     void LoadStoryScripts();
