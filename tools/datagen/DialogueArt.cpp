@@ -165,7 +165,7 @@ void Face(Canvas& img, const Speaker& s, Mood mood)
     }
 }
 
-Canvas Portrait(const Speaker& s, Mood mood, const TextPainter* bold)
+Canvas Portrait(const Speaker& s, Mood mood)
 {
     Canvas img(512, 512);
     // The card: an outline, the speaker's colour, and a glow of the mood behind the head.
@@ -203,7 +203,6 @@ Canvas Portrait(const Speaker& s, Mood mood, const TextPainter* bold)
     img.FillRect(0, kBandTop, 512, 512, Ink().WithAlpha(0.92f));
     img.FillRect(0, kBandTop, 512, kBandTop + 4, s.hue.Mix(Cream(), 0.5f));
     ClipToRoundRect(img, kCardEdge - 4, kCardEdge - 4, 512 - kCardEdge + 4, 512 - kCardEdge + 4, kCardRadius + 4);
-    (void)bold;
     return img;
 }
 
@@ -443,7 +442,7 @@ Speaker Hacker()
 constexpr int kScreenW = 1920, kScreenH = 1080;
 
 // The lobby: a dusky room with two spotlights where the portraits stand and a panel for the lines.
-Canvas Lobby(bool corrupted)
+Canvas Lobby(const TextPainter& bold, bool corrupted)
 {
     Canvas img(kScreenW, kScreenH);
     const Color top = corrupted ? Color::Hex("#2a1030") : Color::Hex("#2b2d4a");
@@ -456,18 +455,17 @@ Canvas Lobby(bool corrupted)
         img.FillRoundRect(x, 90, x + 90, 250, 12, (corrupted ? Plum() : Dusk()).WithAlpha(0.55f));
         img.FillRoundRect(x + 8, 98, x + 82, 242, 8, (corrupted ? Rose() : Sky()).WithAlpha(0.12f));
     }
-    // Spotlights under the two portraits.
+    // Spotlights on the two places where the portraits stand, and the floor they stand on.
     for (float cx : {340.0f, 1580.0f})
     {
         img.FillPolygon(
-            {{cx - 90, 0}, {cx + 90, 0}, {cx + 360, 800}, {cx - 360, 800}},
-            Paint::Linear({0, 0}, Cream().WithAlpha(corrupted ? 0.05f : 0.12f), {0, 800}, Cream().WithAlpha(0.0f)));
-        img.FillEllipse(cx, 760, 330, 50, (corrupted ? Rose() : Sky()).WithAlpha(0.18f));
+            {{cx - 90, 0}, {cx + 90, 0}, {cx + 360, 690}, {cx - 360, 690}},
+            Paint::Linear({0, 0}, Cream().WithAlpha(corrupted ? 0.05f : 0.12f), {0, 690}, Cream().WithAlpha(0.0f)));
+        img.FillEllipse(cx, 680, 330, 30, (corrupted ? Rose() : Sky()).WithAlpha(0.18f));
     }
-    // Floor line and a faint "VS" between the speakers.
-    img.FillRect(0, 760, kScreenW, 764, (corrupted ? Rose() : Ember()).WithAlpha(0.5f));
-    img.FillPolygon({{880, 300}, {920, 300}, {960, 420}, {1000, 300}, {1040, 300}, {980, 460}, {940, 460}},
-                    Cream().WithAlpha(0.10f));
+    img.FillRect(0, 686, kScreenW, 690, (corrupted ? Rose() : Ember()).WithAlpha(0.5f));
+    // A faint "VS" between the speakers.
+    bold.DrawCentred(img, "VS", 960, 470, 220, Cream().WithAlpha(0.10f), 8);
     // The line panel along the bottom.
     img.FillRoundRect(40, 700, kScreenW - 40, kScreenH - 30, 36, Ink().WithAlpha(0.88f));
     img.FillRoundRect(40, 700, kScreenW - 40, 706, 3, (corrupted ? Rose() : Sand()).WithAlpha(0.8f));
@@ -476,7 +474,7 @@ Canvas Lobby(bool corrupted)
         Rng rng(77u);
         for (int i = 0; i < 40; ++i)
         {
-            const float y = rng.Uniform() * 690;
+            const float y = rng.Uniform() * 680;
             const float x = rng.Uniform() * kScreenW;
             img.FillRect(x, y, x + 60 + rng.Uniform() * 300, y + 3 + rng.Uniform() * 10,
                          (i % 3 ? Rose() : Sky()).WithAlpha(0.25f));
@@ -718,14 +716,14 @@ void MakeDialogueArt(Context& c)
     for (const Speaker& s : {Yokai(), Moth(), Cat(), Mafia(), Hacker()})
         for (Mood mood : {Mood::Neutral, Mood::Win, Mood::Loose})
             Save(c, std::string("Images/") + s.stem + "_Icons/" + s.stem + "User" + MoodName(mood) + ".png",
-                 Portrait(s, mood, &bold));
+                 Portrait(s, mood));
 
     Canvas black(16, 16);
     black.Clear(Color::Hex("#000000"));
     Save(c, "Images/BlackBG.png", black);
 
-    Save(c, "Atlas/FixedLobby/FixedLobbyBG.png", Lobby(false));
-    Save(c, "Atlas/CorruptedLobby/CorruptedLobbyBG.png", Lobby(true));
+    Save(c, "Atlas/FixedLobby/FixedLobbyBG.png", Lobby(bold, false));
+    Save(c, "Atlas/CorruptedLobby/CorruptedLobbyBG.png", Lobby(bold, true));
 
     Save(c, "StoryModeResources/StoryFrames/MissionComplete.png",
          FullScreenCard(bold, "MISSION COMPLETE", Sand(), Color::Hex("#1d1b2e")));
