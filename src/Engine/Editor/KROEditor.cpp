@@ -32,6 +32,8 @@
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
 #include "Game/Flow/KRODialogueManager.h"
+#include "Game/Flow/KROInitGameMode.h"
+#include "Game/Flow/KROInvitationBox.h"
 
 #include <nlohmann/json.hpp>
 
@@ -87,7 +89,10 @@ void Editor::RegisterComponentTypes()
     // VsyncButton, SimpleAnimatedObj, VFX, VFXManager, LifeBar, FrameFreeze, YokaiAIComp, MothAIComp, AIComp
     factory->Register<SkeletonAnimComp>();
     factory->Register<SkeletonRenderable>();
-    // Slider, VolumeSlider, MusicSlider, InvitationBox, InitGameMode, SliderButton, AIDifficulty
+    // Slider, VolumeSlider, MusicSlider
+    factory->Register<InvitationBox>();
+    factory->Register<InitGameMode>();
+    // SliderButton, AIDifficulty
 }
 
 std::vector<std::string> Editor::CollectComponentTypeNames()

@@ -19,6 +19,8 @@
 #include "Engine/Scene/KROTransformComp.h"
 #include "Game/Flow/KRODialogueFiles.h"
 #include "Game/Flow/KRODialogueVersusStates.h"
+#include "Game/Flow/KROFlowInput.h"
+#include "Game/Flow/KROInvitationBox.h"
 
 namespace KRO
 {
@@ -42,13 +44,6 @@ int SettingInt(const char* key, int def)
 TResource<Texture>* TextureNamed(const std::string& name)
 {
     return GetInstance<ResourceManager>()->GetResource<Texture>(name.c_str());
-}
-
-// A newly pressed pad button on a connected pad.
-bool PadPressed(int pad, uint16_t mask)
-{
-    return gGamepads[pad].mbConnected && (gGamepads[pad].mGamepad.wButtons & mask) &&
-           !(gPrevGamepads[pad].mGamepad.wButtons & mask);
 }
 
 } // namespace
@@ -228,6 +223,8 @@ void DialogueManager::LateInitialize()
     if (GameObject* invitation = FindTagged("InvitationText"))
         if ((mInvitationText = invitation->GetComp<TextRenderable>(true)))
             mInvitationText->mAlignment = static_cast<int32_t>(TextAlignment::Center);
+    if (GameObject* arrow = FindTagged("InvitationArrow"))
+        mInvitationBox = arrow->GetComp<InvitationBox>();
 
     BuildStates();
 }
@@ -276,8 +273,8 @@ bool DialogueManager::Reveal(const std::string& line)
 
 bool DialogueManager::ConfirmHeld()
 {
-    return GetInstance<Input>()->mKeys[kVkSpace] != 0 || PadPressed(0, XINPUT_GAMEPAD_A) ||
-           PadPressed(1, XINPUT_GAMEPAD_A);
+    return FlowInput::KeyDown(kVkSpace) || FlowInput::PadPressed(0, XINPUT_GAMEPAD_A) ||
+           FlowInput::PadPressed(1, XINPUT_GAMEPAD_A);
 }
 
 void DialogueManager::ClearText()

@@ -15,6 +15,7 @@
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
 #include "Game/Flow/KRODialogueManager.h"
+#include "Game/Flow/KROFlowInput.h"
 
 namespace KRO
 {
@@ -30,13 +31,6 @@ constexpr float kFadeStepTime = 0.01f;
 constexpr float kFadeHold = 1.0f;
 constexpr float kLineHold = 4.0f;
 constexpr float kExitWait = 2.0f;
-
-// A newly pressed pad button on a connected pad.
-bool PadPressed(int pad, uint16_t mask)
-{
-    return gGamepads[pad].mbConnected && (gGamepads[pad].mGamepad.wButtons & mask) &&
-           !(gPrevGamepads[pad].mGamepad.wButtons & mask);
-}
 
 GameObject* OwnerOf(IComp* comp)
 {
@@ -241,8 +235,8 @@ void State_PauseScreenDialogue::LogicEnter()
 
 void State_PauseScreenDialogue::LogicUpdate()
 {
-    if (GetInstance<Input>()->mKeys[kVkEscape] == 2 || PadPressed(0, XINPUT_GAMEPAD_START) ||
-        PadPressed(1, XINPUT_GAMEPAD_START))
+    if (FlowInput::KeyPressed(kVkEscape) || FlowInput::PadPressed(0, XINPUT_GAMEPAD_START) ||
+        FlowInput::PadPressed(1, XINPUT_GAMEPAD_START))
         Manager()->SetOverlayAlpha(0.0f);
 }
 

@@ -26,6 +26,7 @@
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
 #include "Game/Flow/KRODialogueManager.h"
+#include "Game/Flow/KROInvitationBox.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

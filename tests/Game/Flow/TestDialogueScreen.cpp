@@ -325,3 +325,86 @@ TEST_F(VersusScreen, TheLobbyArchetypesAreInstancedHiddenAndUnsaved)
 }
 
 } // namespace
+
+namespace
+{
+
+class InvitationArrow : public DialogueSceneTest
+{
+  protected:
+    InvitationBox* Start()
+    {
+        UseSettings({});
+        if (!Load())
+            return nullptr;
+        InvitationBox* box = mManager->mInvitationBox;
+        if (box)
+            mManager->mInvitationBoxObject->SetEnabled(true);
+        return box;
+    }
+    static float ArrowY(const InvitationBox* box) { return box->mArrowTransform->mWorld.position.y; }
+};
+
+TEST_F(InvitationArrow, WAndSBothMoveTheArrowToTheOtherRow)
+{
+    InvitationBox* box = Start();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->mArrowTransform, nullptr);
+    const float first = box->mFirstRow.y;
+    EXPECT_EQ(box->mOwner->mTag, "InvitationArrow");
+    EXPECT_EQ(box->mOwner->mParent, mManager->mInvitationBoxObject);
+    const struct
+    {
+        uint8_t key;
+        int row;
+    } steps[] = {{'W', 1}, {'W', 0}, {'S', 1}, {'S', 0}, {'S', 1}, {'W', 0}};
+    for (const auto& step : steps)
+    {
+        Press(step.key);
+        Frame();
+        EXPECT_EQ(box->Row(), step.row);
+        EXPECT_FLOAT_EQ(ArrowY(box), step.row == 0 ? first : first - InvitationBox::kRowGap);
+        EXPECT_FLOAT_EQ(box->mArrowTransform->mWorld.position.z, InvitationBox::kArrowDepth);
+        EXPECT_FLOAT_EQ(box->mArrowTransform->mWorld.position.x, box->mFirstRow.x);
+    }
+    // Held keys move nothing.
+    GetInstance<Input>()->mKeys['S'] = 1;
+    Frame();
+    EXPECT_EQ(box->Row(), 0);
+}
+
+TEST_F(InvitationArrow, TheRowsStayApartUnderAScaledBox)
+{
+    InvitationBox* box = Start();
+    ASSERT_NE(box, nullptr);
+    // A box drawn at another size: the arrow's world position goes through the parent's scale both ways.
+    auto* root = mManager->mInvitationBoxObject->GetComp<TransformComp>();
+    root->mLocal.scale = KRVec2(1.37f, 0.91f);
+    root->mLocal.position = KRVec3(13.3f, 61.7f, 1.5f);
+    Frame();
+    box->LateInitialize();
+    for (int i = 0; i < 7; ++i)
+    {
+        Press(i % 2 ? 'W' : 'S');
+        Frame();
+        EXPECT_EQ(box->Row(), (i + 1) % 2) << i;
+    }
+}
+
+TEST_F(InvitationArrow, ConfirmHidesTheWholeBox)
+{
+    InvitationBox* box = Start();
+    ASSERT_NE(box, nullptr);
+    gGamepads[0].mbConnected = true;
+    gGamepads[0].mGamepad.wButtons = XINPUT_GAMEPAD_DPAD_DOWN;
+    Frame();
+    EXPECT_EQ(box->Row(), 1) << "pad 1's d-pad moves it too";
+    gGamepads[0].mGamepad.wButtons = 0;
+    Frame();
+    Press(kVkSpace);
+    Frame();
+    EXPECT_FALSE(mManager->mInvitationBoxObject->mEnabled);
+    EXPECT_FALSE(box->mEnabled);
+}
+
+} // namespace
