@@ -537,6 +537,112 @@ Canvas Bedroom(const Color& wall, const Color& accent)
     return img;
 }
 
+// The line panel the story's rooms share with the lobby.
+void LinePanel(Canvas& img)
+{
+    img.FillRoundRect(40, 700, kScreenW - 40, kScreenH - 30, 36, Ink().WithAlpha(0.85f));
+}
+
+// Aira's shrine room at dusk: paper walls, a gate and hanging lanterns.
+Canvas ShrineRoom()
+{
+    Canvas img(kScreenW, kScreenH);
+    img.FillRect(0, 0, kScreenW, kScreenH,
+                 Paint::Linear({0, 0}, Color::Hex("#5a2030"), {0, 760}, Color::Hex("#24101a")));
+    for (int i = 0; i < 6; ++i)
+    {
+        const float x = 60 + i * 310.0f;
+        img.FillRect(x, 120, x + 280, 700, Cream().WithAlpha(0.10f));
+        img.FillRect(x + 136, 120, x + 144, 700, Ink().WithAlpha(0.4f));
+        img.FillRect(x, 400, x + 280, 408, Ink().WithAlpha(0.4f));
+    }
+    // The gate.
+    img.FillRect(720, 180, 760, 700, Color::Hex("#b8323f"));
+    img.FillRect(1160, 180, 1200, 700, Color::Hex("#b8323f"));
+    img.FillRoundRect(640, 150, 1280, 190, 14, Color::Hex("#c83a48"));
+    img.FillRect(690, 250, 1230, 276, Color::Hex("#b8323f"));
+    for (float x : {300.0f, 960.0f, 1620.0f})
+    {
+        img.FillCapsule({x, 0}, {x, 300}, 3, Ink());
+        img.FillEllipse(x, 350, 60, 80, Paint::Radial({x, 340}, Sand(), 90, Ember()));
+        img.FillEllipse(x, 350, 70, 90, Ember().WithAlpha(0.15f));
+    }
+    img.FillRect(0, 700, kScreenW, kScreenH, Color::Hex("#3a2a1e"));
+    LinePanel(img);
+    return img;
+}
+
+// Aylo's moonlit garden with glowing spores.
+Canvas GardenRoom()
+{
+    Canvas img(kScreenW, kScreenH);
+    img.FillRect(0, 0, kScreenW, kScreenH,
+                 Paint::Linear({0, 0}, Color::Hex("#241c3a"), {0, 760}, Color::Hex("#3e2c5a")));
+    img.FillCircle(1500, 220, 110, Paint::Radial({1470, 190}, Cream(), 130, Color::Hex("#e8c97a")));
+    for (int i = 0; i < 7; ++i)
+    {
+        const float x = 80 + i * 290.0f;
+        img.FillEllipse(x, 520, 180, 260, Color::Hex("#2a1e40"));
+        img.FillRect(x - 18, 560, x + 18, 720, Color::Hex("#1c1428"));
+    }
+    Rng rng(5u);
+    for (int i = 0; i < 60; ++i)
+    {
+        const float x = rng.Uniform() * kScreenW, y = 80 + rng.Uniform() * 600, r = 3 + rng.Uniform() * 7;
+        img.FillCircle(x, y, r * 3, Color::Hex("#e8c97a").WithAlpha(0.12f));
+        img.FillCircle(x, y, r, Color::Hex("#f5e9c8").WithAlpha(0.8f));
+    }
+    img.FillRect(0, 700, kScreenW, kScreenH, Color::Hex("#1e3a2a"));
+    LinePanel(img);
+    return img;
+}
+
+// Deborah's back room on a rainy alley: bricks, a neon glow and rain on the window.
+Canvas AlleyRoom()
+{
+    Canvas img(kScreenW, kScreenH);
+    img.FillRect(0, 0, kScreenW, kScreenH, Color::Hex("#2a2226"));
+    for (int row = 0; row < 14; ++row)
+        for (int col = 0; col < 17; ++col)
+        {
+            const float x = col * 120.0f - (row % 2) * 60.0f, y = row * 52.0f;
+            img.FillRoundRect(x + 4, y + 4, x + 116, y + 48, 4,
+                              Color::Hex("#5a3a34").Mix(Ink(), (row * 7 + col * 3) % 5 * 0.06f));
+        }
+    img.FillRoundRect(1100, 120, 1700, 520, 16, Ink());
+    img.FillRoundRect(1112, 132, 1688, 508, 10,
+                      Paint::Linear({0, 132}, Color::Hex("#1a2436"), {0, 508}, Color::Hex("#24304a")));
+    Rng rng(9u);
+    for (int i = 0; i < 50; ++i)
+    {
+        const float x = 1120 + rng.Uniform() * 560, y = 140 + rng.Uniform() * 340;
+        img.FillCapsule({x, y}, {x - 8, y + 30}, 1.5f, Sky().WithAlpha(0.5f));
+    }
+    img.FillRoundRect(240, 180, 760, 300, 40, Color::Hex("#ff4f9a").WithAlpha(0.25f));
+    img.FillRoundRect(260, 200, 740, 280, 30, Color::Hex("#6ec1e4").WithAlpha(0.7f));
+    img.FillRoundRect(280, 220, 720, 260, 20, Cream().WithAlpha(0.8f));
+    img.FillRect(0, 700, kScreenW, kScreenH, Color::Hex("#1a1618"));
+    LinePanel(img);
+    return img;
+}
+
+// The end of the story: the grove at sunrise.
+Canvas FinalScreen()
+{
+    Canvas img(kScreenW, kScreenH);
+    img.FillRect(0, 0, kScreenW, kScreenH,
+                 Paint::Linear({0, 0}, Color::Hex("#45466e"), {0, 700}, Color::Hex("#f0a060")));
+    img.FillCircle(960, 700, 260, Paint::Radial({960, 700}, Cream(), 260, Sand()));
+    for (int i = 0; i < 9; ++i)
+    {
+        const float x = 60 + i * 230.0f, h = 260 + (i % 3) * 80.0f;
+        img.FillPolygon({{x, 720 - h}, {x + 120, 720}, {x - 120, 720}}, Moss().Mix(Ink(), 0.3f));
+    }
+    img.FillRect(0, 700, kScreenW, kScreenH, Moss().Mix(Ink(), 0.5f));
+    LinePanel(img);
+    return img;
+}
+
 Canvas InvitationBox()
 {
     Canvas img(1000, 360);
@@ -733,6 +839,10 @@ void MakeDialogueArt(Context& c)
     Save(c, "StoryModeResources/StoryFrames/InvitationBox.png", InvitationBox());
     Save(c, "StoryModeResources/StoryFrames/InvitationArrow.png", Arrow());
     Save(c, "StoryModeResources/StoryBG/CatBedroom.png", Bedroom(Color::Hex("#3a4a5e"), Color::Hex("#2a8a8c")));
+    Save(c, "StoryModeResources/StoryBG/YokaiBedroom.png", ShrineRoom());
+    Save(c, "StoryModeResources/StoryBG/MothBedroom.png", GardenRoom());
+    Save(c, "StoryModeResources/StoryBG/MafiaBedroom.png", AlleyRoom());
+    Save(c, "StoryModeResources/StoryBG/Storymode_FinalScreen.png", FinalScreen());
 
     MakeLoadingSkeleton(c, bold);
 }

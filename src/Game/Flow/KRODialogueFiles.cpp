@@ -3,6 +3,8 @@
 #include "Engine/Core/KROJsonFile.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace KRO::DialogueFiles
 {
@@ -84,6 +86,12 @@ bool ParseSpeakerLine(const std::string& line, std::string& speaker, std::string
     speaker = lastColon > 5 && line.size() > 5 ? line.substr(5, lastColon - 5) : std::string();
     mood = line.substr(lastColon + 1);
     return true;
+}
+
+std::string OrEnglish(const std::string& path, const std::string& english)
+{
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored) ? path : english;
 }
 
 json LoadScript(const std::string& path)

@@ -51,6 +51,10 @@ std::string AnswerPath(int question, int answer, int language);
 // "Name:" gives an empty speaker. False (and nothing written) for a line without "Name:".
 bool ParseSpeakerLine(const std::string& line, std::string& speaker, std::string& mood);
 
+// `path` when that file exists, else the English file of the same family: a translation not shipped (yet)
+// reads the English lines instead of leaving the story with nothing to play.
+std::string OrEnglish(const std::string& path, const std::string& english);
+
 // The script at `path` (see the reading rules above); always an object.
 json LoadScript(const std::string& path);
 // The string under `key`, or nothing when the key is missing or holds another type.

@@ -21,6 +21,8 @@
 #include "Game/Flow/KRODialogueVersusStates.h"
 #include "Game/Flow/KROFlowInput.h"
 #include "Game/Flow/KROInvitationBox.h"
+#include "Game/Flow/KROStoryQuestionState.h"
+#include "Game/Flow/KROStoryStates.h"
 
 namespace KRO
 {
@@ -174,8 +176,9 @@ void DialogueManager::ReadVersusLines(const json& script, int side)
 void DialogueManager::LoadStoryScripts()
 {
     const int language = SettingInt("Language", 0);
-    mStoryLeft = DialogueFiles::LoadScript(DialogueFiles::StoryLeftPath(language));
-    mStoryRight = DialogueFiles::LoadScript(DialogueFiles::StoryRightPath(language));
+    using namespace DialogueFiles;
+    mStoryLeft = LoadScript(OrEnglish(StoryLeftPath(language), StoryLeftPath(0)));
+    mStoryRight = LoadScript(OrEnglish(StoryRightPath(language), StoryRightPath(0)));
 }
 
 TResource<Texture>* DialogueManager::SidePortrait(int side, const std::string& mood) const
@@ -215,7 +218,10 @@ void DialogueManager::LateInitialize()
     mBedroomRenderable = mBedroom ? mBedroom->GetComp<Renderable>() : nullptr;
 
     // The bedroom belongs to the story; the versus screens show the lobby behind the portraits.
-    Show(mBedroom, mbStoryMode);
+    if (mbStoryMode)
+        SetupStory();
+    else
+        Show(mBedroom, false);
 
     mMissionComplete = Instance("MissionComplete");
     mGameOver = Instance("GameOver");
@@ -229,6 +235,20 @@ void DialogueManager::LateInitialize()
     BuildStates();
 }
 
+void DialogueManager::SetupStory()
+{
+    const json& settings = GetInstance<MainEngine>()->mSettings;
+    if (settings.is_object() && settings.contains("BackgroundID"))
+        SetBackground(SettingInt("BackgroundID", 0));
+    else if (mBedroomRenderable)
+        mBedroomRenderable->mTexture = TextureNamed("CatBedroom.png");
+    Show(mBedroom, true);
+    mLeftBackgroundSteps = {30};
+    mRightBackgroundSteps = {46, 60};
+    CreateInGameMenus();
+    LoadSpeakerPortraits();
+}
+
 void DialogueManager::BuildStates()
 {
     Logic::StateMachine& machine = mMachines.front();
@@ -238,6 +258,14 @@ void DialogueManager::BuildStates()
     machine.AddState("RightDialogue", new State_RightDialogue);
     machine.AddState("PauseDialogue", new State_PauseScreenDialogue);
     machine.AddState("ExitDialogue", new State_ExitDialogue);
+    machine.AddState("StoryModeCatLeft", new State_StoryModeLeftDialogue);
+    machine.AddState("StoryModeCatRight", new State_StoryModeRightDialogue);
+    machine.AddState("StoryModeCatWelcome", new State_StoryModeWelcome);
+    machine.AddState("StoryModeCatQuestion", new State_StoryModeQuestion);
+    machine.AddState("GameEnd", new State_StoryEndScreen);
+    machine.AddState("Frase", new State_StoryModeFrases);
+    machine.AddState("MissionComplete", new State_StoryWin);
+    machine.AddState("GameOver", new State_StoryLoose);
 
     std::string initial = "SetupDialogue";
     if (mAfterFight && mbStoryMode)

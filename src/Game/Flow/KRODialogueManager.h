@@ -28,7 +28,6 @@ namespace KRO
 class GameObject;
 class InvitationBox;
 class Renderable;
-class StateButton;
 class TextRenderable;
 class Texture;
 class TransformComp;
@@ -74,6 +73,32 @@ class DialogueManager : public LogicComp
     TResource<Texture>* SidePortrait(int side, const std::string& mood) const;
     // "Neutral" before a fight; after it "Win" when Player 2 lost, else "Loose" (both sides).
     std::string CurrentMood() const;
+
+    // Story --------------------------------------------------------------------------------------------------
+    // Bedroom picture and phrase of a background step (0 "CatBedroom.png", 1 "YokaiBedroom.png",
+    // 2 "MothBedroom.png" with the invitation phrase, then the left speaker; 3 "MafiaBedroom.png" with the same
+    // phrase, then the right speaker; 4 "CatBedroom.png" with the invitations-sent phrase, then the right
+    // speaker). Phrases exist in English, Spanish and Basque; other languages keep the phrase as it was. Any
+    // other index changes nothing.
+    void SetBackground(int index);
+    // The story speakers' portraits: "Aira", "Deborah", "Aylo" and "Zero" in the three moods.
+    void LoadSpeakerPortraits();
+    // The right name box shows Zero or Aira (name scale 0.4) with that speaker's portrait of the mood.
+    void ShowSpeakerZero(const std::string& mood);
+    void ShowSpeakerAira(const std::string& mood);
+    // The in-dialogue menus of the story, instanced hidden and unsaved with their menu managers disabled, and
+    // the "Resume" button. Archetypes that are not there are left out.
+    void CreateInGameMenus();
+    // The story's typing rule: one more byte of `line` when mTimer has reached 0.05 s (mTimer back to 0), else
+    // the frame time is added. True when the text equals the line.
+    bool TypeLine(const std::string& line, int32_t& charCount);
+    // The story confirm: Space pressed this frame, or A newly pressed on pad 1.
+    static bool StoryConfirm();
+    // Opens the pause menu over the story state `returnTo` (mReturnState); nothing when the screen has no
+    // pause menu, so a story state is never left waiting for a menu that cannot open.
+    void RequestPause(const std::string& returnTo);
+    // The right portrait's and name box's shown speaker name and scale.
+    void SetRightName(const std::string& name, float scale);
 
     // Shared steps of the states ------------------------------------------------------------------------------
     // The wait rule: below `seconds` the frame time is added to mTimer and false returned; otherwise mTimer
@@ -139,7 +164,7 @@ class DialogueManager : public LogicComp
 
     // The in-dialogue menus of the story and the state the pause menu returns to.
     GameObject* mMenus[7] = {};
-    StateButton* mResumeButton = nullptr;
+    IComp* mResumeButton = nullptr; // the "Resume" button's StateButton
     std::string mReturnState;
 
     std::set<int> mLeftBackgroundSteps;
@@ -163,6 +188,8 @@ class DialogueManager : public LogicComp
     GameObject* Instance(const char* name, bool shown = false);
     // The story scripts by "Language".
     void LoadStoryScripts();
+    // Background, background steps, in-dialogue menus and speaker portraits of a story screen.
+    void SetupStory();
 };
 
 } // namespace KRO
