@@ -89,6 +89,12 @@ class DialogueSceneTest : public KRO::Test::GLTest
         KRO::GetInstance<KRO::MainEngine>()->mSettings = settings;
     }
 
+    // Changes a few keys of the settings document as it is.
+    static void UseSettingsKeep(const nlohmann::json& changes)
+    {
+        KRO::GetInstance<KRO::MainEngine>()->mSettings.update(changes);
+    }
+
     // Loads a scene file and late-starts it; the dialogue manager of the scene, or null.
     KRO::DialogueManager* Load(const std::string& path = "data/Scenes/FixedLobby.json")
     {
