@@ -21,6 +21,7 @@
 #include "Game/Flow/KRODialogueVersusStates.h"
 #include "Game/Flow/KROFlowInput.h"
 #include "Game/Flow/KROInvitationBox.h"
+#include "Game/Flow/KROStoryPauseStates.h"
 #include "Game/Flow/KROStoryQuestionState.h"
 #include "Game/Flow/KROStoryStates.h"
 
@@ -266,6 +267,13 @@ void DialogueManager::BuildStates()
     machine.AddState("Frase", new State_StoryModeFrases);
     machine.AddState("MissionComplete", new State_StoryWin);
     machine.AddState("GameOver", new State_StoryLoose);
+    machine.AddState("Pause", new State_DialoguePause);
+    machine.AddState("Settings", new State_DialogueSettings);
+    machine.AddState("Controls1", new State_DialogueControls1);
+    machine.AddState("Controls2", new State_DialogueControls2);
+    machine.AddState("LanguageMenu", new State_DialogueLanguageMenu);
+    machine.AddState("SoundMenu", new State_DialogueSoundMenu);
+    machine.AddState("ScreenMenu", new State_DialogueScreenMenu);
 
     std::string initial = "SetupDialogue";
     if (mAfterFight && mbStoryMode)

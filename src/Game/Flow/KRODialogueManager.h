@@ -95,7 +95,7 @@ class DialogueManager : public LogicComp
     // The story confirm: Space pressed this frame, or A newly pressed on pad 1.
     static bool StoryConfirm();
     // Opens the pause menu over the story state `returnTo` (mReturnState); nothing when the screen has no
-    // pause menu, so a story state is never left waiting for a menu that cannot open.
+    // pause menu object, so a story state is never left waiting for a menu that is not there.
     void RequestPause(const std::string& returnTo);
     // The right portrait's and name box's shown speaker name and scale.
     void SetRightName(const std::string& name, float scale);

@@ -141,8 +141,9 @@ bool DialogueManager::StoryConfirm()
 
 void DialogueManager::RequestPause(const std::string& returnTo)
 {
+    // Without its menu the pause would freeze the story with nothing on screen to say so.
     Logic::StateMachine& machine = mMachines.front();
-    if (!machine.GetState("Pause"))
+    if (!machine.GetState("Pause") || !mMenus[6])
         return;
     mReturnState = returnTo;
     machine.ChangeState("Pause");

@@ -554,3 +554,97 @@ TEST_F(StoryScreen, OurStoryPlaysThroughItsFourFightsToTheEnd)
 }
 
 } // namespace
+
+namespace
+{
+
+// The pause menu and its pages, with plain stand-in objects for the menu archetypes.
+class StoryPause : public StoryScripts
+{
+  protected:
+    void WithMenus()
+    {
+        for (int i = 0; i < 7; ++i)
+        {
+            auto* menu = new GameObject;
+            menu->mName = "Menu" + std::to_string(i);
+            mManager->mOwner->mSpace->AddChild(menu);
+            menu->SetEnabled(false);
+            mManager->mMenus[i] = menu;
+        }
+    }
+};
+
+TEST_F(StoryPause, EscapeOpensThePauseAndTheLineResumesWhereItStopped)
+{
+    Use({{"Welcome", ""}, {"Dialogue_0", "A long line to be typed"}}, {});
+    ASSERT_TRUE(RunUntil("StoryModeCatLeft", 400));
+    WithMenus();
+    Frames(30);
+    const std::string before = Shown();
+    ASSERT_FALSE(before.empty());
+    Tap(kVkEscape);
+    EXPECT_EQ(State(), "Pause");
+    EXPECT_EQ(mManager->mReturnState, "StoryModeCatLeft");
+    EXPECT_TRUE(mManager->mMenus[6]->mEnabled);
+    EXPECT_TRUE(GetInstance<Input>()->mbLocked);
+    EXPECT_EQ(Shown(), before) << "the paused line stays on screen";
+    // Settings, then its sound page, as the menus' buttons would ask; back three times.
+    mManager->mMachines.front().ChangeState("Settings");
+    Frame();
+    EXPECT_FALSE(mManager->mMenus[6]->mEnabled);
+    EXPECT_TRUE(mManager->mMenus[0]->mEnabled);
+    EXPECT_TRUE(GetInstance<Input>()->mbLocked);
+    mManager->mMachines.front().ChangeState("SoundMenu");
+    Frame();
+    EXPECT_TRUE(mManager->mMenus[4]->mEnabled);
+    const char* backs[] = {"Settings", "Pause", "StoryModeCatLeft"};
+    for (const char* back : backs)
+    {
+        Frame();
+        Tap(kVkEscape);
+        EXPECT_EQ(State(), back);
+    }
+    EXPECT_FALSE(GetInstance<Input>()->mbLocked);
+    EXPECT_TRUE(mManager->mReturnState.empty());
+    for (GameObject* menu : mManager->mMenus)
+        EXPECT_FALSE(menu->mEnabled);
+    EXPECT_EQ(Shown(), before);
+    EXPECT_TRUE(mManager->mLeftPortraitObject->mEnabled);
+    EXPECT_TRUE(TypeOut("A long line to be typed")) << "typing goes on from the same character";
+}
+
+TEST_F(StoryPause, TheControlsPagesGoBackToThePause)
+{
+    Use({{"Welcome", ""}, {"Dialogue_0", "Line"}}, {{"Dialogue_0", "Right line"}}, 0, 0,
+        {{"StartDialogue", "StoryModeCatRight"}});
+    ASSERT_TRUE(RunUntil("StoryModeCatRight", 400));
+    WithMenus();
+    gGamepads[0].mbConnected = true;
+    gGamepads[0].mGamepad.wButtons = XINPUT_GAMEPAD_START;
+    Frame();
+    gGamepads[0].mGamepad.wButtons = 0;
+    ASSERT_EQ(State(), "Pause");
+    EXPECT_EQ(mManager->mReturnState, "StoryModeCatRight");
+    for (const char* page : {"Controls1", "Controls2"})
+    {
+        mManager->mMachines.front().ChangeState(page);
+        Frame();
+        EXPECT_EQ(State(), page);
+        // Pad 2's B goes back too.
+        gGamepads[1].mbConnected = true;
+        gGamepads[1].mGamepad.wButtons = XINPUT_GAMEPAD_B;
+        Frame();
+        gGamepads[1].mGamepad.wButtons = 0;
+        Frame();
+        EXPECT_EQ(State(), "Pause");
+    }
+    // The resume button asks for the paused state.
+    mManager->mMachines.front().ChangeState(mManager->mReturnState);
+    Frame();
+    EXPECT_EQ(State(), "StoryModeCatRight");
+    EXPECT_FALSE(GetInstance<Input>()->mbLocked);
+    EXPECT_TRUE(TypeOut("Right line"));
+}
+
+} // namespace
