@@ -464,8 +464,9 @@ Canvas Lobby(const TextPainter& bold, bool corrupted)
         img.FillEllipse(cx, 680, 330, 30, (corrupted ? Rose() : Sky()).WithAlpha(0.18f));
     }
     img.FillRect(0, 686, kScreenW, 690, (corrupted ? Rose() : Ember()).WithAlpha(0.5f));
-    // A faint "VS" between the speakers.
-    bold.DrawCentred(img, "VS", 960, 470, 220, Cream().WithAlpha(0.10f), 8);
+    // A faint "VS" between the versus speakers; the story's lobby has none.
+    if (!corrupted)
+        bold.DrawCentred(img, "VS", 960, 470, 220, Cream().WithAlpha(0.10f), 8);
     // The line panel along the bottom.
     img.FillRoundRect(40, 700, kScreenW - 40, kScreenH - 30, 36, Ink().WithAlpha(0.88f));
     img.FillRoundRect(40, 700, kScreenW - 40, 706, 3, (corrupted ? Rose() : Sand()).WithAlpha(0.8f));
@@ -643,13 +644,30 @@ Canvas FinalScreen()
     return img;
 }
 
+// The question box: a title band, the question's place at the top, and two answer plates, accept (a tick)
+// on the upper row and decline (a cross) on the lower one, where the arrow stops (the rows are 70 apart).
 Canvas InvitationBox()
 {
     Canvas img(1000, 360);
     img.FillRoundRect(0, 0, 1000, 360, 36, Ink());
     img.FillRoundRect(8, 8, 992, 352, 30, Paint::Linear({0, 8}, Night(), {0, 352}, Color::Hex("#2a1030")));
-    img.FillRoundRect(8, 8, 992, 70, 30, Plum());
-    img.FillRect(8, 40, 992, 70, Plum());
+    img.FillRoundRect(8, 8, 992, 44, 18, Plum());
+    img.FillRect(8, 26, 992, 44, Plum());
+    for (int row = 0; row < 2; ++row)
+    {
+        const float cy = 210.0f + row * 70.0f;
+        img.FillRoundRect(240, cy - 28, 760, cy + 28, 14, Cream().WithAlpha(0.10f));
+        if (row == 0)
+        {
+            img.FillCapsule({468, cy}, {490, cy + 18}, 6, Leaf());
+            img.FillCapsule({490, cy + 18}, {530, cy - 20}, 6, Leaf());
+        }
+        else
+        {
+            img.FillCapsule({478, cy - 18}, {522, cy + 18}, 6, Rose());
+            img.FillCapsule({478, cy + 18}, {522, cy - 18}, 6, Rose());
+        }
+    }
     return img;
 }
 
