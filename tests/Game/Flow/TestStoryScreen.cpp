@@ -395,8 +395,7 @@ TEST_F(StoryQuestion, TheFirstQuestionInSpanishAndItsAnswerByRow)
     gGamepads[0].mGamepad.wButtons = 0;
     EXPECT_TRUE(Question()->mbAnswerChosen);
     EXPECT_FALSE(mManager->mInvitationBoxObject->mEnabled) << "the box hides in the confirming frame";
-    EXPECT_EQ(Question()->mAnswerDocument, DialogueFiles::LoadScript("data/Dialogues/Answer_0_1.json"))
-        << "Spanish answers fall back on the English file";
+    EXPECT_EQ(Question()->mAnswerDocument, DialogueFiles::LoadScript("data/Dialogues/Answer_0_1_es.json"));
     EXPECT_EQ(Settings()["BackgroundID"], 1);
     EXPECT_TRUE(mManager->mBedroom->mEnabled);
     EXPECT_EQ(TextureName(mManager->mBedroomRenderable), "YokaiBedroom.png");
@@ -413,7 +412,7 @@ TEST_F(StoryQuestion, TheSecondQuestionsTextAndASpaceConfirmSkipsTheFirstLine)
     Tap(kVkSpace);
     EXPECT_EQ(Question()->mAnswer, 0);
     EXPECT_EQ(Question()->mLeftCount, 1) << "the confirming Space also passed over Left_0";
-    const json answer = DialogueFiles::LoadScript("data/Dialogues/Answer_1_0.json");
+    const json answer = DialogueFiles::LoadScript("data/Dialogues/Answer_1_0_es.json");
     // Left_0 ends with a line feed, so the right side speaks next.
     EXPECT_EQ(Question()->mKeyPrefix, "Right_");
     EXPECT_TRUE(TypeOut(*DialogueFiles::Line(answer, "Right_0")));
@@ -500,9 +499,14 @@ TEST_F(StoryScripts, TheEndScreenZoomsInThenPlaysTheLastPhrases)
 
 // ---- Our story, from the game-mode menu to the main menu --------------------------------------------------------
 
-TEST_F(StoryScreen, OurStoryPlaysThroughItsFourFightsToTheEnd)
+class StoryPlayThrough : public StoryScreen, public ::testing::WithParamInterface<int>
 {
-    ASSERT_NE(StartStory({{"Language", 0}}), nullptr);
+};
+
+TEST_P(StoryPlayThrough, OurStoryPlaysThroughItsFourFightsToTheEnd)
+{
+    const int language = GetParam();
+    ASSERT_NE(StartStory({{"Language", language}}), nullptr);
     std::vector<std::string> stages, phrases, speakers;
     bool phraseSeen = false;
     int frames = 0;
@@ -511,9 +515,10 @@ TEST_F(StoryScreen, OurStoryPlaysThroughItsFourFightsToTheEnd)
         const std::string state = State();
         ASSERT_EQ(Shown().find("Name:"), std::string::npos) << Shown();
         ASSERT_EQ(Shown().find("GameStart"), std::string::npos);
+        // The phrase each visit of the phrase screen types.
         if (state != "Frase")
             phraseSeen = false;
-        else if (Shown() == mManager->mPhrase && !phraseSeen)
+        else if (!phraseSeen)
         {
             phrases.push_back(mManager->mPhrase);
             phraseSeen = true;
@@ -543,15 +548,23 @@ TEST_F(StoryScreen, OurStoryPlaysThroughItsFourFightsToTheEnd)
     EXPECT_EQ(State(), "GameEnd");
     EXPECT_EQ(stages, (std::vector<std::string>{"data\\Scenes\\BGYokai.json", "data\\Scenes\\BGMoth.json",
                                                 "data\\Scenes\\BGMafia.json", "data\\Scenes\\BGCat.json"}));
-    EXPECT_EQ(phrases,
-              (std::vector<std::string>{"<You received an invitation>", "<You received an invitation>",
-                                        "<Invite sent to Aira> \n <Invite sent to Aylo> \n <Invite sent to Deborah>"}));
+    if (language == 0)
+        EXPECT_EQ(phrases, (std::vector<std::string>{
+                               "<You received an invitation>", "<You received an invitation>",
+                               "<Invite sent to Aira> \n <Invite sent to Aylo> \n <Invite sent to Deborah>"}));
+    else
+        EXPECT_EQ(phrases, (std::vector<std::string>{"<Has recibido una invitacion>", "<Has recibido una invitacion>",
+                                                     "<Invitacion enviada a Aira> \n <Invitacion enviada a Aylo> "
+                                                     "\n <Invitacion enviada a Deborah>"}));
     EXPECT_EQ(Settings()["BackgroundID"], 4);
     EXPECT_EQ(Settings()["QuestionDialogueNum"], 2);
     EXPECT_EQ(GetInstance<MainEngine>()->mStoryProgress, 4);
     for (const char* who : {"KittyAI", "AI", "Aira", "Zero", "Aylo", "Deborah"})
         EXPECT_NE(std::find(speakers.begin(), speakers.end(), who), speakers.end()) << who;
 }
+
+// English, and Spanish with its own scripts.
+INSTANTIATE_TEST_SUITE_P(Languages, StoryPlayThrough, ::testing::Values(0, 1));
 
 } // namespace
 
