@@ -548,14 +548,15 @@ TEST_P(StoryPlayThrough, OurStoryPlaysThroughItsFourFightsToTheEnd)
     EXPECT_EQ(State(), "GameEnd");
     EXPECT_EQ(stages, (std::vector<std::string>{"data\\Scenes\\BGYokai.json", "data\\Scenes\\BGMoth.json",
                                                 "data\\Scenes\\BGMafia.json", "data\\Scenes\\BGCat.json"}));
-    if (language == 0)
-        EXPECT_EQ(phrases, (std::vector<std::string>{
-                               "<You received an invitation>", "<You received an invitation>",
-                               "<Invite sent to Aira> \n <Invite sent to Aylo> \n <Invite sent to Deborah>"}));
-    else
-        EXPECT_EQ(phrases, (std::vector<std::string>{"<Has recibido una invitacion>", "<Has recibido una invitacion>",
-                                                     "<Invitacion enviada a Aira> \n <Invitacion enviada a Aylo> "
-                                                     "\n <Invitacion enviada a Deborah>"}));
+    const std::vector<std::vector<std::string>> expectedPhrases = {
+        {"<You received an invitation>", "<You received an invitation>",
+         "<Invite sent to Aira> \n <Invite sent to Aylo> \n <Invite sent to Deborah>"},
+        {"<Has recibido una invitacion>", "<Has recibido una invitacion>",
+         "<Invitacion enviada a Aira> \n <Invitacion enviada a Aylo> \n <Invitacion enviada a Deborah>"},
+        {"<Gonbidapen bat jaso duzu>", "<Gonbidapen bat jaso duzu>",
+         "<Gonbidapena Airari bidali zaio> \n <Gonbidapena Aylori bidali zaio> \n <Gonbidapena Deborahri bidali "
+         "zaio>"}};
+    EXPECT_EQ(phrases, expectedPhrases[static_cast<size_t>(language)]);
     EXPECT_EQ(Settings()["BackgroundID"], 4);
     EXPECT_EQ(Settings()["QuestionDialogueNum"], 2);
     EXPECT_EQ(GetInstance<MainEngine>()->mStoryProgress, 4);
@@ -563,8 +564,8 @@ TEST_P(StoryPlayThrough, OurStoryPlaysThroughItsFourFightsToTheEnd)
         EXPECT_NE(std::find(speakers.begin(), speakers.end(), who), speakers.end()) << who;
 }
 
-// English, and Spanish with its own scripts.
-INSTANTIATE_TEST_SUITE_P(Languages, StoryPlayThrough, ::testing::Values(0, 1));
+// English, Spanish and Basque, each with its own scripts.
+INSTANTIATE_TEST_SUITE_P(Languages, StoryPlayThrough, ::testing::Values(0, 1, 2));
 
 } // namespace
 
