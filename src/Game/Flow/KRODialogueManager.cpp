@@ -211,6 +211,9 @@ GameObject* DialogueManager::Instance(const char* name, bool shown)
 
 void DialogueManager::LateInitialize()
 {
+    // Once per screen: a second late start would instance every archetype and state again.
+    if (mMachines.front().GetState("SetupDialogue"))
+        return;
     mInvitationBoxObject = Instance("InvitationBox");
     mCorruptedMenu = Instance("CorruptedMenu");
     mLoadingScreen = Instance("LoadingScreen");
