@@ -28,6 +28,7 @@ namespace KRO
 class GameObject;
 class InvitationBox;
 class Renderable;
+class StateButton;
 class TextRenderable;
 class Texture;
 class TransformComp;
@@ -164,7 +165,7 @@ class DialogueManager : public LogicComp
 
     // The in-dialogue menus of the story and the state the pause menu returns to.
     GameObject* mMenus[7] = {};
-    IComp* mResumeButton = nullptr; // the "Resume" button's StateButton
+    StateButton* mResumeButton = nullptr;
     std::string mReturnState;
 
     std::set<int> mLeftBackgroundSteps;

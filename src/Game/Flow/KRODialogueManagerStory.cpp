@@ -17,6 +17,7 @@
 #include "Game/Flow/KRODialogueFiles.h"
 #include "Game/Flow/KRODialogueManager.h"
 #include "Game/Flow/KROFlowInput.h"
+#include "Game/UI/KROPanelButtons.h"
 
 namespace KRO
 {
@@ -113,7 +114,7 @@ void DialogueManager::CreateInGameMenus()
         menu->SetEnabled(false);
     }
     GameObject* resume = FindNamed("Resume");
-    mResumeButton = resume ? resume->GetComp("StateButton", true) : nullptr;
+    mResumeButton = resume ? resume->GetComp<StateButton>(true) : nullptr;
 }
 
 bool DialogueManager::TypeLine(const std::string& line, int32_t& charCount)

@@ -7,9 +7,7 @@
 #include "Engine/Scene/KROGameObject.h"
 #include "Game/Flow/KRODialogueManager.h"
 #include "Game/Flow/KROFlowInput.h"
-
-#include <cstdio>
-#include <nlohmann/json.hpp>
+#include "Game/UI/KROPanelButtons.h"
 
 namespace KRO
 {
@@ -67,18 +65,9 @@ void State_DialoguePause::LogicEnter()
     DialogueManager* m = Manager();
     GetInstance<Input>()->mbLocked = true;
     GetInstance<Audio>()->PauseGroup(0);
-    // The resume button goes back to the paused story state; its block names the state it asks for.
+    // The resume button goes back to the paused story state.
     if (m->mResumeButton)
-    {
-        try
-        {
-            m->mResumeButton->FromJson(nlohmann::json{{"StateName", m->mReturnState}});
-        }
-        catch (const nlohmann::json::exception& error)
-        {
-            std::fprintf(stderr, "Resume: the button did not take its state name (%s)\n", error.what());
-        }
-    }
+        m->mResumeButton->mStateName = m->mReturnState;
     if (IComp* manager = MenuManager())
         manager->SetEnabled(true);
     DialogueManager::Show(Menu(), true);

@@ -8,6 +8,7 @@
 #include "Game/Flow/KROInitGameMode.h"
 #include "Game/Flow/KROStoryQuestionState.h"
 #include "Game/Flow/KROStoryStates.h"
+#include "Game/UI/KROPanelButtons.h"
 
 #include <fstream>
 
@@ -586,6 +587,11 @@ class StoryPause : public StoryScripts
             menu->SetEnabled(false);
             mManager->mMenus[i] = menu;
         }
+        // The pause page's resume button.
+        auto* resume = new GameObject;
+        resume->mName = "Resume";
+        mManager->mMenus[6]->AddChild(resume);
+        mManager->mResumeButton = resume->AddComp<StateButton>();
     }
 };
 
@@ -654,7 +660,9 @@ TEST_F(StoryPause, TheControlsPagesGoBackToThePause)
         EXPECT_EQ(State(), "Pause");
     }
     // The resume button asks for the paused state.
-    mManager->mMachines.front().ChangeState(mManager->mReturnState);
+    ASSERT_NE(mManager->mResumeButton, nullptr);
+    EXPECT_EQ(mManager->mResumeButton->mStateName, "StoryModeCatRight");
+    mManager->mMachines.front().ChangeState(mManager->mResumeButton->mStateName);
     Frame();
     EXPECT_EQ(State(), "StoryModeCatRight");
     EXPECT_FALSE(GetInstance<Input>()->mbLocked);
