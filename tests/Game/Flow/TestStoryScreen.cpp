@@ -327,10 +327,20 @@ TEST_F(StoryScripts, MissingLinesAreSkippedAndAnEmptyScriptStillPauses)
     EXPECT_TRUE(TypeOut("C")) << "Dialogue_1 is missing and passed over";
     GetInstance<Scene>()->ClearScene();
 
-    // With nothing to play and no pause menu in the data the screen stays, and no story state is left
-    // waiting for a menu that never opens.
+    // With nothing to play the pause page still opens, so the player can always leave.
     Use(json::object(), json::object());
     ASSERT_TRUE(RunUntil("StoryModeCatLeft", 400));
+    Tap(kVkEscape);
+    EXPECT_EQ(State(), "Pause");
+    Frame();
+    Tap(kVkEscape);
+    EXPECT_EQ(State(), "StoryModeCatLeft");
+    GetInstance<Scene>()->ClearScene();
+
+    // A screen whose data has no pause page never leaves a story state waiting for a menu that cannot open.
+    Use(json::object(), json::object());
+    ASSERT_TRUE(RunUntil("StoryModeCatLeft", 400));
+    mManager->mMenus[6] = nullptr;
     Tap(kVkEscape);
     EXPECT_EQ(State(), "StoryModeCatLeft");
     EXPECT_TRUE(mManager->mReturnState.empty());
@@ -667,6 +677,36 @@ TEST_F(StoryPause, TheControlsPagesGoBackToThePause)
     EXPECT_EQ(State(), "StoryModeCatRight");
     EXPECT_FALSE(GetInstance<Input>()->mbLocked);
     EXPECT_TRUE(TypeOut("Right line"));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(StoryPause, OurPausePageResumesThroughItsButton)
+{
+    Use({{"Welcome", ""}, {"Dialogue_0", "A line to come back to"}}, {});
+    ASSERT_NE(mManager->mMenus[6], nullptr) << "InGamePause.arch";
+    ASSERT_NE(mManager->mResumeButton, nullptr);
+    EXPECT_FALSE(mManager->mMenus[6]->mEnabled);
+    EXPECT_FALSE(mManager->mMenus[6]->mbSave);
+    ASSERT_TRUE(RunUntil("StoryModeCatLeft", 400));
+    Frames(20);
+    const std::string before = Shown();
+    Tap(kVkEscape);
+    ASSERT_EQ(State(), "Pause");
+    Frame();
+    EXPECT_TRUE(mManager->mMenus[6]->mEnabled);
+    EXPECT_EQ(mManager->mResumeButton->mStateName, "StoryModeCatLeft");
+    // The page's first button is Resume: Space confirms it.
+    Tap(kVkSpace);
+    Frame();
+    EXPECT_EQ(State(), "StoryModeCatLeft");
+    EXPECT_FALSE(mManager->mMenus[6]->mEnabled);
+    EXPECT_FALSE(GetInstance<Input>()->mbLocked);
+    EXPECT_EQ(Shown(), before);
+    EXPECT_TRUE(TypeOut("A line to come back to"));
 }
 
 } // namespace
