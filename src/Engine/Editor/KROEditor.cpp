@@ -31,9 +31,12 @@
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Game/AI/KROAIComp.h"
+#include "Game/AI/KROCharacterAIComps.h"
 #include "Game/Fighters/KROBullet.h"
 #include "Game/Fighters/KROCat.h"
 #include "Game/Fighters/KROFighter.h"
+#include "Game/Fighters/KROInputComp.h"
 #include "Game/Flow/KRODialogueManager.h"
 #include "Game/Flow/KROInitGameMode.h"
 #include "Game/Flow/KROInvitationBox.h"
@@ -92,15 +95,12 @@ void Editor::RegisterComponentTypes()
     factory->Register<AudioComp>();
     factory->Register<TextRenderable>();
     factory->Register<LangText>();
-    // InputComp
+    factory->Register<InputComp>();
     factory->Register<Bullet>();
     // InGameStatesManager
     factory->Register<DialogueManager>();
-    // CharacterSeletManager,
-    // SingleCharacterSeletManager, MapSeletManager, GameIntroManager, CreditsManager, Spawner, ButtonsManager,
-    // Button, ExitButton, SceneButton, StateButton, CharacterButton, SkinButton, MapButton, GameModeButton,
-    // CloseButton, WarningButton, LanguageButton, ResolutionButton, ToggleAIButton, CameraShakeButton,
-    // VsyncButton, SimpleAnimatedObj, VFX, VFXManager, LifeBar, FrameFreeze, YokaiAIComp, MothAIComp, AIComp
+    // CharacterSeletManager, SingleCharacterSeletManager, MapSeletManager, GameIntroManager, CreditsManager,
+    // Spawner
     factory->Register<ButtonsManager>();
     factory->Register<Button>();
     factory->Register<ExitButton>();
@@ -117,6 +117,11 @@ void Editor::RegisterComponentTypes()
     factory->Register<ToggleAIButton>();
     factory->Register<CameraShakeButton>();
     factory->Register<VsyncButton>();
+    // SimpleAnimatedObj, VFX, VFXManager, LifeBar, FrameFreeze
+    // (CatAIComp and MafiaAIComp are not in the list: they register at their first typed create.)
+    factory->Register<YokaiAIComp>();
+    factory->Register<MothAIComp>();
+    factory->Register<AIComp>();
     factory->Register<SkeletonAnimComp>();
     factory->Register<SkeletonRenderable>();
     factory->Register<Slider>();
