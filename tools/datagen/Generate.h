@@ -37,6 +37,10 @@ void MakeFightEffects(Context& context);
 // SFX/: every sound the fighters name.
 void MakeFighterSounds(Context& context);
 
+// The dialogue screens: portraits of the five speakers in three moods (Images/<Speaker>_Icons/), the overlay
+// Images/BlackBG.png, the two lobby backgrounds, the story cards and the loading screen's skeleton.
+void MakeDialogueArt(Context& context);
+
 // Runs every group into root (the data folder) and writes root/.gitignore. True when everything was written.
 bool GenerateAll(const std::filesystem::path& root, const std::filesystem::path& fontDir);
 

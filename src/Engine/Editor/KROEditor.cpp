@@ -39,7 +39,10 @@
 #include "Game/Fighters/KROInputComp.h"
 #include "Game/Flow/KROCharacterSeletManager.h"
 #include "Game/Flow/KROCreditsManager.h"
+#include "Game/Flow/KRODialogueManager.h"
 #include "Game/Flow/KROGameIntroManager.h"
+#include "Game/Flow/KROInitGameMode.h"
+#include "Game/Flow/KROInvitationBox.h"
 #include "Game/Flow/KROMapSeletManager.h"
 #include "Game/Flow/KROSingleCharacterSeletManager.h"
 #include "Game/UI/KROButtonsManager.h"
@@ -100,7 +103,8 @@ void Editor::RegisterComponentTypes()
     factory->Register<LangText>();
     factory->Register<InputComp>();
     factory->Register<Bullet>();
-    // InGameStatesManager, DialogueManager
+    // InGameStatesManager
+    factory->Register<DialogueManager>();
     factory->Register<CharacterSeletManager>();
     factory->Register<SingleCharacterSeletManager>();
     factory->Register<MapSeletManager>();
@@ -131,10 +135,11 @@ void Editor::RegisterComponentTypes()
     factory->Register<AIComp>();
     factory->Register<SkeletonAnimComp>();
     factory->Register<SkeletonRenderable>();
-    // Slider, VolumeSlider, MusicSlider, InvitationBox, InitGameMode, SliderButton, AIDifficulty
     factory->Register<Slider>();
     factory->Register<VolumeSlider>();
     factory->Register<MusicSlider>();
+    factory->Register<InvitationBox>();
+    factory->Register<InitGameMode>();
     factory->Register<SliderButton>();
     factory->Register<AIDifficulty>();
 }
