@@ -37,6 +37,7 @@ bool GenerateAll(const fs::path& root, const fs::path& fontDir)
     MakeFighters(context);
     MakeFightEffects(context);
     MakeFighterSounds(context);
+    MakeMenuImages(context);
     fs::remove_all(work, ec);
 
     if (out.Failed())

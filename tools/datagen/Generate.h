@@ -18,6 +18,8 @@ struct Context
 
 // Images/: Default.png, KRO.png, noise_map.png, Play.png, Pause.png, Stop.png, and the intro's two logos.
 void MakeEngineImages(Context& context);
+// Images/: the menus' backdrop, title, plates, panels, ticks and controls pictures.
+void MakeMenuImages(Context& context);
 // SFX/ and Music/: the menu sounds and every music loop the game names.
 void MakeEngineSounds(Context& context);
 // Fonts/: the two font files the code names, copied from DejaVu, with DejaVu's licence beside them.

@@ -34,6 +34,13 @@
 #include "Game/Fighters/KROBullet.h"
 #include "Game/Fighters/KROCat.h"
 #include "Game/Fighters/KROFighter.h"
+#include "Game/UI/KROButtonsManager.h"
+#include "Game/UI/KROPanelButtons.h"
+#include "Game/UI/KROPickButtons.h"
+#include "Game/UI/KROSceneButtons.h"
+#include "Game/UI/KROSettingsButtons.h"
+#include "Game/UI/KROSlider.h"
+#include "Game/UI/KROSliderButton.h"
 
 #include <nlohmann/json.hpp>
 
@@ -89,9 +96,30 @@ void Editor::RegisterComponentTypes()
     // Button, ExitButton, SceneButton, StateButton, CharacterButton, SkinButton, MapButton, GameModeButton,
     // CloseButton, WarningButton, LanguageButton, ResolutionButton, ToggleAIButton, CameraShakeButton,
     // VsyncButton, SimpleAnimatedObj, VFX, VFXManager, LifeBar, FrameFreeze, YokaiAIComp, MothAIComp, AIComp
+    factory->Register<ButtonsManager>();
+    factory->Register<Button>();
+    factory->Register<ExitButton>();
+    factory->Register<SceneButton>();
+    factory->Register<StateButton>();
+    factory->Register<CharacterButton>();
+    factory->Register<SkinButton>();
+    factory->Register<MapButton>();
+    factory->Register<GameModeButton>();
+    factory->Register<CloseButton>();
+    factory->Register<WarningButton>();
+    factory->Register<LanguageButton>();
+    factory->Register<ResolutionButton>();
+    factory->Register<ToggleAIButton>();
+    factory->Register<CameraShakeButton>();
+    factory->Register<VsyncButton>();
     factory->Register<SkeletonAnimComp>();
     factory->Register<SkeletonRenderable>();
     // Slider, VolumeSlider, MusicSlider, InvitationBox, InitGameMode, SliderButton, AIDifficulty
+    factory->Register<Slider>();
+    factory->Register<VolumeSlider>();
+    factory->Register<MusicSlider>();
+    factory->Register<SliderButton>();
+    factory->Register<AIDifficulty>();
 }
 
 std::vector<std::string> Editor::CollectComponentTypeNames()
