@@ -31,9 +31,16 @@
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Game/AI/KROAIComp.h"
+#include "Game/AI/KROCharacterAIComps.h"
 #include "Game/Fighters/KROBullet.h"
+#include "Game/Fighters/KROCameraController.h"
 #include "Game/Fighters/KROCat.h"
 #include "Game/Fighters/KROFighter.h"
+#include "Game/Fighters/KROFrameFreeze.h"
+#include "Game/Fighters/KROInputComp.h"
+#include "Game/Fighters/KROVFX.h"
+#include "Game/Fighters/KROVFXManager.h"
 #include "Game/UI/KROButtonsManager.h"
 #include "Game/UI/KROPanelButtons.h"
 #include "Game/UI/KROPickButtons.h"
@@ -81,7 +88,7 @@ void Editor::RegisterComponentTypes()
     factory->Register<Camera>();
     factory->Register<Collider>();
     factory->Register<RigidBody>();
-    // CameraController
+    factory->Register<CameraController>();
     factory->Register<ParticleEmitter>();
     factory->Register<Fighter>();
     // Yokai, Mafia, Moth
@@ -89,13 +96,14 @@ void Editor::RegisterComponentTypes()
     factory->Register<AudioComp>();
     factory->Register<TextRenderable>();
     factory->Register<LangText>();
-    // InputComp
+    factory->Register<InputComp>();
     factory->Register<Bullet>();
     // InGameStatesManager, DialogueManager, CharacterSeletManager,
     // SingleCharacterSeletManager, MapSeletManager, GameIntroManager, CreditsManager, Spawner, ButtonsManager,
     // Button, ExitButton, SceneButton, StateButton, CharacterButton, SkinButton, MapButton, GameModeButton,
     // CloseButton, WarningButton, LanguageButton, ResolutionButton, ToggleAIButton, CameraShakeButton,
     // VsyncButton, SimpleAnimatedObj, VFX, VFXManager, LifeBar, FrameFreeze, YokaiAIComp, MothAIComp, AIComp
+    // (CatAIComp and MafiaAIComp are not in the list: they register at their first typed create.)
     factory->Register<ButtonsManager>();
     factory->Register<Button>();
     factory->Register<ExitButton>();
@@ -112,6 +120,14 @@ void Editor::RegisterComponentTypes()
     factory->Register<ToggleAIButton>();
     factory->Register<CameraShakeButton>();
     factory->Register<VsyncButton>();
+    // SimpleAnimatedObj
+    factory->Register<VFX>();
+    factory->Register<VFXManager>();
+    // LifeBar
+    factory->Register<FrameFreeze>();
+    factory->Register<YokaiAIComp>();
+    factory->Register<MothAIComp>();
+    factory->Register<AIComp>();
     factory->Register<SkeletonAnimComp>();
     factory->Register<SkeletonRenderable>();
     // Slider, VolumeSlider, MusicSlider, InvitationBox, InitGameMode, SliderButton, AIDifficulty
