@@ -187,7 +187,10 @@ TEST_F(CameraControllerTest, AnImpactWithShakeOnPunchesToTheBaseViewForAFiftieth
 
 TEST_F(CameraControllerTest, TheMainCameraKeepsTheMidpointWithinItsLimits)
 {
-    Load({{"Left Limit", -200.0}, {"Right Limit", 300.0}, {"Camera Speed", 0.1}, {"mbLimitingMainCam", true},
+    Load({{"Left Limit", -200.0},
+          {"Right Limit", 300.0},
+          {"Camera Speed", 0.1},
+          {"mbLimitingMainCam", true},
           {"CameraOffset X", 400.0}});
     // Two spaces, camera in the first: the second-last space, depth 3.
     Place(-100.0f, 300.0f);
@@ -237,9 +240,11 @@ TEST_P(CameraDepthTest, DeeperSpacesFollowMoreSlowly)
     scene["spaces"] = json::array();
     for (int i = 0; i < c.mSpaces; ++i)
         scene["spaces"].push_back(i == c.mSpaces - 2 ? fighters : SpaceBlock("Space " + std::to_string(i)));
-    scene["spaces"][c.mCameraSpace]["children"].push_back(CameraObject(
-        "TestCamera", {{"Left Limit", -5000.0}, {"Right Limit", 5000.0}, {"Camera Speed", 0.5},
-                       {"CameraOffset X", 200.0}, {"mbLimitingMainCam", true}}));
+    scene["spaces"][c.mCameraSpace]["children"].push_back(CameraObject("TestCamera", {{"Left Limit", -5000.0},
+                                                                                      {"Right Limit", 5000.0},
+                                                                                      {"Camera Speed", 0.5},
+                                                                                      {"CameraOffset X", 200.0},
+                                                                                      {"mbLimitingMainCam", true}}));
     ASSERT_TRUE(LoadFightScene(scene.dump()));
     mController = Find("TestCamera")->GetComp<CameraController>();
     mTransform = Find("TestCamera")->GetComp<TransformComp>();
@@ -264,13 +269,12 @@ TEST_P(CameraDepthTest, DeeperSpacesFollowMoreSlowly)
     EXPECT_NEAR(mTransform->mLocal.position.y, c.mYRate * followedY, 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Spaces, CameraDepthTest,
-    ::testing::Values(DepthCase{3, 0, 0.5f, 0.25f},        // first of three: depth 4
-                      DepthCase{4, 0, 0.4f, 0.2f},         // first of four: depth 5
-                      DepthCase{4, 1, 0.5f, 0.25f},        // second of four: depth 4
-                      DepthCase{3, 1, -1.0f, 1.0f / 3.0f}, // the main camera: depth 3, x kept
-                      DepthCase{3, 2, 0.0f, 0.0f, true}));       // the last space: never moved
+INSTANTIATE_TEST_SUITE_P(Spaces, CameraDepthTest,
+                         ::testing::Values(DepthCase{3, 0, 0.5f, 0.25f},        // first of three: depth 4
+                                           DepthCase{4, 0, 0.4f, 0.2f},         // first of four: depth 5
+                                           DepthCase{4, 1, 0.5f, 0.25f},        // second of four: depth 4
+                                           DepthCase{3, 1, -1.0f, 1.0f / 3.0f}, // the main camera: depth 3, x kept
+                                           DepthCase{3, 2, 0.0f, 0.0f, true})); // the last space: never moved
 
 TEST_F(CameraControllerTest, TheLastSpacesCameraIsNeverMovedNorZoomed)
 {

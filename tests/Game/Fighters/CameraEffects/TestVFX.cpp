@@ -77,6 +77,7 @@ class VFXTest : public ::testing::Test
         event.mPosition = point;
         GetInstance<EventSystem>()->Trigger(event, nullptr);
     }
+
   protected:
     void Step(int direction, KRVec2 point = KRVec2(100.0f, -317.0f))
     {
