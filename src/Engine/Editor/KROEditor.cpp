@@ -99,11 +99,7 @@ void Editor::RegisterComponentTypes()
     factory->Register<InputComp>();
     factory->Register<Bullet>();
     // InGameStatesManager, DialogueManager, CharacterSeletManager,
-    // SingleCharacterSeletManager, MapSeletManager, GameIntroManager, CreditsManager, Spawner, ButtonsManager,
-    // Button, ExitButton, SceneButton, StateButton, CharacterButton, SkinButton, MapButton, GameModeButton,
-    // CloseButton, WarningButton, LanguageButton, ResolutionButton, ToggleAIButton, CameraShakeButton,
-    // VsyncButton, SimpleAnimatedObj, VFX, VFXManager, LifeBar, FrameFreeze, YokaiAIComp, MothAIComp, AIComp
-    // (CatAIComp and MafiaAIComp are not in the list: they register at their first typed create.)
+    // SingleCharacterSeletManager, MapSeletManager, GameIntroManager, CreditsManager, Spawner
     factory->Register<ButtonsManager>();
     factory->Register<Button>();
     factory->Register<ExitButton>();
@@ -125,6 +121,7 @@ void Editor::RegisterComponentTypes()
     factory->Register<VFXManager>();
     // LifeBar
     factory->Register<FrameFreeze>();
+    // (CatAIComp and MafiaAIComp are not in the list: they register at their first typed create.)
     factory->Register<YokaiAIComp>();
     factory->Register<MothAIComp>();
     factory->Register<AIComp>();

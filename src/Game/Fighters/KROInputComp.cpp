@@ -26,6 +26,24 @@ namespace
 constexpr float kStickThreshold = 0.5f;
 constexpr size_t kBufferSize = 3;
 
+// The fourteen pad buttons.
+constexpr unsigned kPadButtons[] = {
+    XINPUT_GAMEPAD_DPAD_UP,
+    XINPUT_GAMEPAD_DPAD_DOWN,
+    XINPUT_GAMEPAD_DPAD_LEFT,
+    XINPUT_GAMEPAD_DPAD_RIGHT,
+    XINPUT_GAMEPAD_START,
+    XINPUT_GAMEPAD_BACK,
+    XINPUT_GAMEPAD_LEFT_THUMB,
+    XINPUT_GAMEPAD_RIGHT_THUMB,
+    XINPUT_GAMEPAD_LEFT_SHOULDER,
+    XINPUT_GAMEPAD_RIGHT_SHOULDER,
+    XINPUT_GAMEPAD_A,
+    XINPUT_GAMEPAD_B,
+    XINPUT_GAMEPAD_X,
+    XINPUT_GAMEPAD_Y,
+};
+
 // The characters whose release clocks and facing the component follows, in the order they are looked for.
 constexpr const char* kCharacterTypes[] = {"Yokai", "Moth", "Cat", "Mafia"};
 
@@ -177,7 +195,9 @@ void InputComp::UpdateSequence()
     const Input* input = GetInstance<Input>();
     if (input->mbAnyKeyDown)
         mbPadActive = false;
-    if (AnyPadButtonPressed())
+    // Only the own pad makes the pad the device: the other player's presses would otherwise silence this
+    // player's keyboard for a frame at a time, losing presses and releases (a walk that never ends).
+    if (OwnPadButtonPressed())
         mbPadActive = true;
 
     if (mSequenceStopwatch.GetElapsed() >= kSequenceWindow && !mSequenceBuffer.empty())
@@ -288,6 +308,14 @@ bool InputComp::PadPressed(unsigned mask) const
     const unsigned own = OwnPad();
     return gGamepads[own].mbConnected && (gGamepads[own].mGamepad.wButtons & mask) != 0 &&
            (gPrevGamepads[own].mGamepad.wButtons & mask) == 0;
+}
+
+bool InputComp::OwnPadButtonPressed() const
+{
+    for (unsigned mask : kPadButtons)
+        if (PadPressed(mask))
+            return true;
+    return false;
 }
 
 bool InputComp::PadReleased(unsigned mask) const

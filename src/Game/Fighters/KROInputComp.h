@@ -14,8 +14,9 @@
 // Keys use the desktop virtual-key numbering of Input::mKeys; the pad is the player's own (pad 0 for player 1,
 // pad 1 for player 2), read by its XInput button masks and its left stick. While the pad is the current device
 // the slots hold pad masks and the key tests are skipped altogether (masks 1, 2, 4 and 8 would otherwise read
-// as keys). Sequence presses come from the own pad only, and the 3 s sequence window opens when a press enters
-// the empty buffer, so the first special after a pause counts.
+// as keys). A held key makes the keyboard the device, a newly pressed button of the own pad the pad. Sequence
+// presses come from the own pad only, and the 3 s sequence window opens when a press enters the empty buffer,
+// so the first special after a pause counts.
 //
 // Linked: LateInitialize found a Yokai, Moth, Cat or Mafia on the owner and points at its two release clocks
 // and its facing. Without a link there are no walks or dashes and the specials keep their first form.
@@ -122,6 +123,7 @@ class InputComp : public LogicComp
     bool PadHeld(unsigned mask) const;
     bool PadPressed(unsigned mask) const;
     bool PadReleased(unsigned mask) const;
+    bool OwnPadButtonPressed() const;
     float StickX() const;
     float PrevStickX() const;
     float StickY() const;

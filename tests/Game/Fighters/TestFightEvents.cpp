@@ -1,9 +1,14 @@
 // The fight events' type names and listener keys.
 #include "Engine/Core/KROEvents.h"
+#include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROSingleton.h"
+#include "Engine/Editor/KROEditor.h"
+#include "Game/Fighters/KROBullet.h"
+#include "Game/Fighters/KROCat.h"
 #include "Game/Fighters/KROFightEvents.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,6 +86,31 @@ TEST(FightEvents, AKeyedRecordReachesOnlyItsListenerAndABroadcastOnlyTheBroadcas
     EXPECT_EQ(broadcast.mKinds, std::vector<int>{1});
     EXPECT_EQ(keyed.mKinds.size(), 1u);
     DeleteAllSingletons();
+}
+
+} // namespace
+} // namespace KROTest::Fight
+
+namespace KROTest::Fight
+{
+namespace
+{
+
+TEST(FightComponents, TheBootsComponentTableMakesTheFightersAndProjectilesByName)
+{
+    KRO::Editor::RegisterComponentTypes();
+    KRO::Factory* factory = KRO::GetInstance<KRO::Factory>();
+    for (const char* name : {"Fighter", "Cat", "Bullet"})
+    {
+        SCOPED_TRACE(name);
+        std::unique_ptr<KRO::IBase> made(factory->Create(name));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetType()->mName, name);
+    }
+    EXPECT_EQ(KRO::Cat::GetStaticType()->mParent->mName, "Fighter");
+    EXPECT_EQ(KRO::Bullet::GetStaticType()->mParent->mName, "LogicComp");
+    EXPECT_EQ(KRO::Fighter::GetStaticType()->mParent->mName, "LogicComp");
+    KRO::DeleteAllSingletons();
 }
 
 } // namespace

@@ -271,6 +271,23 @@ TEST(InputComp, PadAndKeyboardTakeTurnsAsTheDevice)
     EXPECT_EQ(p.In(rig.mFrame), Names{"WalkF"});
 }
 
+TEST(InputComp, OtherPlayersPadLeavesTheKeyboardTheDevice)
+{
+    InputRig rig;
+    Player& p1 = rig.Add("Player1");
+    Player& p2 = rig.Add("Player2");
+    rig.Pad(1, 0);
+    rig.Down('D');
+    rig.Frames(2);
+    rig.Pad(1, kX); // player 2 presses a button while player 1 walks on the keyboard
+    rig.Frame();
+    EXPECT_FALSE(p1.mInput->mbPadActive);
+    EXPECT_TRUE(p2.mInput->mbPadActive);
+    rig.Up('D');
+    rig.Frame();
+    EXPECT_EQ(p1.In(rig.mFrame), Names{"Idle"}) << "player 1's release must not be lost";
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Dashes
 

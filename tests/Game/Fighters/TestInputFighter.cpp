@@ -1,10 +1,13 @@
 // Player input driving a real fighter in the fight harness: the frame on which the fighter's state changes
-// after a key or pad press.
+// after a key or pad press, and a real character linking its input for walks and dashes.
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Platform/KROInput.h"
+#include "Engine/Scene/KROGameObject.h"
 #include "Fight/FrameDriver.h"
+#include "Fight/SkeletonBuilder.h"
 #include "Fight/TestFighter.h"
 #include "Game/Fighters/KROFighter.h"
+#include "Game/Fighters/KROInputComp.h"
 #include "InputAI/FightScenes.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +94,32 @@ TEST(InputToState, SpecialEntersInTheFrameOfTheThirdPress)
     // The Kick the handler raises a frame later finds the fighter busy.
     driver.Step();
     EXPECT_EQ(me->CurrentStateName(), "Special1");
+}
+
+TEST(InputToState, CatLinksItsInputForWalksAndDashes)
+{
+    FrameDriver driver;
+    CharacterSkeleton("Cat").Register("cat skeleton.spinedata");
+    EffectsSkeleton().Register("VFX.spinedata");
+    ASSERT_TRUE(LoadFightScene(KROTest::InputAI::PlayerScene("InputComp", "Cat", "cat skeleton.spinedata")));
+    Fighter* cat = FindFighter("Player1");
+    auto* input = cat->mOwner->GetComp<InputComp>();
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->mFacing, &cat->mFacing);
+    EXPECT_EQ(input->mRightClock, &cat->mRightClock);
+    driver.Step(30); // the clocks run from the start too: a first press within 0.3 s of it would dash
+
+    driver.SetKey('D', true);
+    driver.Step();
+    EXPECT_EQ(cat->CurrentStateName(), "WalkF") << "a held walk key acts in its own frame";
+    driver.Step(10);
+    driver.SetKey('D', false);
+    driver.Step();
+    EXPECT_EQ(cat->CurrentStateName(), "Idle");
+    driver.Step(7); // 8 frames = 0.13 s after the release
+    driver.SetKey('D', true);
+    driver.Step();
+    EXPECT_EQ(cat->CurrentStateName(), "DashF");
 }
 
 TEST(InputToState, LockedInputMovesNoFighter)
