@@ -208,12 +208,23 @@ TEST_F(TestStageScreenshotTest, TheKickShowsItsFreezeFlashAndEffect)
     // effect, which keeps playing, is left out of both pictures).
     mDriver->Step(3);
     ASSERT_TRUE(freeze->IsFreezing());
+    // The flash program glitches by the clock, so the pose is compared drawn plainly.
+    TResource<ShaderProgram>* plainProgram =
+        GetInstance<ResourceManager>()->GetResource<ShaderProgram>("TextureMap.shader");
+    auto plainPose = [&]
+    {
+        TResource<ShaderProgram>* program = p2->mSkeletonRenderable->mShaderProgram;
+        p2->mSkeletonRenderable->mShaderProgram = plainProgram;
+        std::vector<int> pose = Drawn(p2->mSkeletonRenderable);
+        p2->mSkeletonRenderable->mShaderProgram = program;
+        return pose;
+    };
     effectRenderer->SetEnabled(false);
-    const std::vector<int> p2Frozen = Drawn(p2->mSkeletonRenderable);
+    const std::vector<int> p2Frozen = plainPose();
     mDriver->Step(2);
     ASSERT_TRUE(freeze->IsFreezing());
     EXPECT_FALSE(p2Frozen.empty());
-    EXPECT_TRUE(Drawn(p2->mSkeletonRenderable) == p2Frozen) << "the frozen Cat moved";
+    EXPECT_TRUE(plainPose() == p2Frozen) << "the frozen Cat moved";
     effectRenderer->SetEnabled(true);
 
     ASSERT_TRUE(mDriver->StepUntil([&] { return !freeze->IsFreezing(); }, 60));
