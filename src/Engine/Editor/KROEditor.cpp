@@ -41,11 +41,20 @@
 #include "Game/Fighters/KROInputComp.h"
 #include "Game/Fighters/KROVFX.h"
 #include "Game/Fighters/KROVFXManager.h"
+#include "Game/Flow/KROCharacterSeletManager.h"
+#include "Game/Flow/KROCreditsManager.h"
+#include "Game/Flow/KRODialogueManager.h"
+#include "Game/Flow/KROGameIntroManager.h"
+#include "Game/Flow/KROInitGameMode.h"
+#include "Game/Flow/KROInvitationBox.h"
+#include "Game/Flow/KROMapSeletManager.h"
+#include "Game/Flow/KROSingleCharacterSeletManager.h"
 #include "Game/UI/KROButtonsManager.h"
 #include "Game/UI/KROPanelButtons.h"
 #include "Game/UI/KROPickButtons.h"
 #include "Game/UI/KROSceneButtons.h"
 #include "Game/UI/KROSettingsButtons.h"
+#include "Game/UI/KROSimpleAnimatedObj.h"
 #include "Game/UI/KROSlider.h"
 #include "Game/UI/KROSliderButton.h"
 
@@ -98,8 +107,14 @@ void Editor::RegisterComponentTypes()
     factory->Register<LangText>();
     factory->Register<InputComp>();
     factory->Register<Bullet>();
-    // InGameStatesManager, DialogueManager, CharacterSeletManager,
-    // SingleCharacterSeletManager, MapSeletManager, GameIntroManager, CreditsManager, Spawner
+    // InGameStatesManager
+    factory->Register<DialogueManager>();
+    factory->Register<CharacterSeletManager>();
+    factory->Register<SingleCharacterSeletManager>();
+    factory->Register<MapSeletManager>();
+    factory->Register<GameIntroManager>();
+    factory->Register<CreditsManager>();
+    // Spawner
     factory->Register<ButtonsManager>();
     factory->Register<Button>();
     factory->Register<ExitButton>();
@@ -116,7 +131,7 @@ void Editor::RegisterComponentTypes()
     factory->Register<ToggleAIButton>();
     factory->Register<CameraShakeButton>();
     factory->Register<VsyncButton>();
-    // SimpleAnimatedObj
+    factory->Register<SimpleAnimatedObj>();
     factory->Register<VFX>();
     factory->Register<VFXManager>();
     // LifeBar
@@ -127,10 +142,11 @@ void Editor::RegisterComponentTypes()
     factory->Register<AIComp>();
     factory->Register<SkeletonAnimComp>();
     factory->Register<SkeletonRenderable>();
-    // Slider, VolumeSlider, MusicSlider, InvitationBox, InitGameMode, SliderButton, AIDifficulty
     factory->Register<Slider>();
     factory->Register<VolumeSlider>();
     factory->Register<MusicSlider>();
+    factory->Register<InvitationBox>();
+    factory->Register<InitGameMode>();
     factory->Register<SliderButton>();
     factory->Register<AIDifficulty>();
 }
@@ -148,13 +164,33 @@ std::vector<std::string> Editor::CollectComponentTypeNames()
 void Editor::RegisterComponentDefaults()
 {
     mComponentDefaults["Camera"] = [](IComp* comp) { SetupCameraDefaults(dynamic_cast<Camera*>(comp)); };
+    mComponentDefaults["TransformComp"] = [](IComp* comp)
+    { SetupTransformDefaults(dynamic_cast<TransformComp*>(comp)); };
+    mComponentDefaults["Renderable"] = [](IComp* comp) { SetupRenderableDefaults(dynamic_cast<Renderable*>(comp)); };
+    mComponentDefaults["RigidBody"] = [](IComp* comp) { SetupRigidBodyDefaults(dynamic_cast<RigidBody*>(comp)); };
+    mComponentDefaults["Collider"] = [](IComp* comp) { SetupColliderDefaults(dynamic_cast<Collider*>(comp)); };
+    mComponentDefaults["ParticleEmitter"] = [](IComp* comp)
+    { SetupEmitterDefaults(dynamic_cast<ParticleEmitter*>(comp)); };
+    for (const char* name : {"Fighter", "Yokai", "Mafia", "Moth", "Cat"})
+        mComponentDefaults[name] = [](IComp* comp) { SetupFighterDefaults(dynamic_cast<Fighter*>(comp)); };
+    // Components that need nothing around them. The life bar's, the props' and the effects' set-ups join here
+    // with their classes.
+    for (const char* name : {"CameraController", "AudioComp", "TextRenderable", "InGameStatesManager",
+                             "DialogueManager", "CharacterSeletManager", "GameIntroManager"})
+        mComponentDefaults[name] = [](IComp*) {};
+}
+
+void Editor::WatchSceneClears()
+{
+    // Whatever pointed into a scene that is cleared (selection, drag, editor camera, undo steps) must not
+    // outlive it.
+    Scene::SetClearHook(kClearHookName, [this] { ForgetSceneObjects(); });
 }
 
 void Editor::Load()
 {
     mScene = GetInstance<Scene>();
-    // Whatever pointed into a scene that is cleared (selection, drag, editor camera) must not outlive it.
-    Scene::SetClearHook(kClearHookName, [this] { ForgetSceneObjects(); });
+    WatchSceneClears();
 
     Audio* audio = GetInstance<Audio>();
     audio->SetMasterVolume(1.0f);
@@ -197,6 +233,7 @@ void Editor::Load()
     mbSfxPaused = false;
     mSaveName = "Default";
     mSelected = nullptr;
+    mbStopped = false; // the frame loop starts the first scene
 
     mComponentTypeNames = CollectComponentTypeNames();
 }
@@ -236,6 +273,8 @@ void Editor::OnSceneStart()
     scene->ToJson(*scene->mSceneJson);
 
     StartSceneMusic(scene->mName);
+    // A scene the frame loop changed to is late-started by it; the editor's own loads set the flag after this.
+    mbStopped = false;
 }
 
 void Editor::StartSceneMusic(const std::string& sceneName)
@@ -260,12 +299,7 @@ void Editor::StartSceneMusic(const std::string& sceneName)
 void Editor::Unload()
 {
     GetInstance<Scene>()->ClearScene();
-    for (EditorAction* action : mUndoActions)
-        delete action;
-    for (EditorAction* action : mRedoActions)
-        delete action;
-    mUndoActions.clear();
-    mRedoActions.clear();
+    ClearHistory(true);
 }
 
 void Editor::ForgetSceneObjects()
@@ -275,6 +309,8 @@ void Editor::ForgetSceneObjects()
     mEditorCamera = nullptr;
     if (Graphics* graphics = Graphics::Live())
         graphics->mEditorCamera = nullptr;
+    // Every step refers to objects of the scene that just went; applying one later would touch freed memory.
+    ClearHistory(true);
 }
 
 } // namespace KRO
