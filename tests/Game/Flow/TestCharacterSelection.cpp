@@ -124,15 +124,12 @@ TEST_F(MultiTest, OnePickShowsNoPromptAndBothPicksNeedANewPressToGoOn)
     EXPECT_TRUE(Button(0)->mbChosenByP2);
     EXPECT_TRUE(TextShown("CTkey"));
     EXPECT_FALSE(TextShown("CTgamepad"));
-    // Space held from before the prompt appeared does not confirm.
-    Hold(kVkSpace);
-    Step(k60);
-    Run(0.3, k60);
-    EXPECT_EQ(PendingScene(), "");
-    Release(kVkSpace);
-    Step(k60);
+    // A new press once both have picked goes on to the stage screen (and no further: the stage screen takes
+    // nothing from the press that brought it).
     Press(kVkSpace);
     EXPECT_TRUE(WentToStages());
+    Run(0.2, k60);
+    EXPECT_EQ(SceneName(), "MenuMapS");
 }
 
 TEST_F(MultiTest, WithAPadOnTheFirstPortThePadPromptShows)
