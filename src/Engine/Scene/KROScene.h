@@ -5,8 +5,9 @@
 // Scene file: data\Scenes\<name>.json = {"name": string, "spaces": [GameObjectBlock, ...] or null}. Beside every
 // saved scene the resource list goes to data\Resources\<file stem>_resources.json.
 //
-// Bad data never ends the game: a scene file that is not JSON, lacks "spaces" or holds a key of the wrong JSON
-// type is reported once on stderr with the file and the key, and the scene that was running stays as it was.
+// Bad data never ends the game: a scene file that is not a JSON object or holds a key of the wrong JSON type
+// is reported once (Report, area "Scene") with the file and the key, and the scene that was running stays as
+// it was. A file without "spaces" is a scene without spaces, like an empty list.
 //
 // Entry points of the frame loop and start-up, in the order they are used:
 //   EnsureMainSpace               start-up: a space named "Main" when the scene has none
@@ -43,8 +44,9 @@ class Scene : public IBase
 
     // Requests a change for the next frame; a second request in the same frame replaces the first. A plain
     // name becomes "data\Scenes\<name>.json" (".json" only added when the text holds none); a path that
-    // starts with "data\Scenes\" is kept. Anything else that would leave data\Scenes\ (separators, "..", a
-    // root, a drive) is refused and reported, and the request made before it, if any, stands.
+    // starts with "data\Scenes\" or "data/Scenes/" is kept, subfolders included. Anything that would leave
+    // the scenes folder ("..", "." or empty segments, a root, a drive) is refused and reported, and the
+    // request made before it, if any, stands.
     void ChangeScene(const std::string& name);
     // Loads a scene file now, replacing the current scene. False, with the current scene left running, when
     // no file is there (silently) or the file is bad (reported). Lowers the change flag in every case.
