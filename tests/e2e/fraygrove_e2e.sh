@@ -6,7 +6,7 @@
 #
 #   fraygrove_e2e.sh <case> <program>
 #
-# Cases: window-title, second-instance, alt-f4, f11-fullscreen, startup-failure, boot-failure; focus (which
+# Cases: window-title, second-instance, alt-f4, f11-fullscreen, no-wm-fullscreen, startup-failure, boot-failure; focus (which
 # runs <program>, an in-process test of the focus pause, under a window manager); own-display (runs the test
 # program <program> on an X server of its own). Run from the repository root, where the game finds its data.
 set -uo pipefail
@@ -49,6 +49,19 @@ geometry_is()
 }
 
 not() { ! "$@"; }
+
+# A windowed geometry (not the whole screen) whose far corner is on the 1920x1080 screen.
+fits_on_screen()
+{
+    local info x y w h
+    info="$(xwininfo -id "$wid" 2>/dev/null)" || return 1
+    x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+    w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    [ -n "$x" ] && [ -n "$w" ] || return 1
+    [ "$(geometry)" != "1920x1080+0+0" ] && [ $((x + w)) -le 1920 ] && [ $((y + h)) -le 1080 ]
+}
 
 # A key press as a hand makes it: down for a moment, then up. (The game reads its key table once a frame, so a
 # press and release arriving within one frame, say while a loaded machine stalls it, would go unseen, as on
@@ -167,6 +180,20 @@ f11-fullscreen)
     eventually not is_fullscreen || fail "holding F11 did not toggle"
     sleep 1
     is_fullscreen && fail "holding F11 toggled more than once"
+    press_until alt+F4 game_ended || fail "Alt+F4 did not end the game"
+    finish "$game" 10
+    [ "$status" = 0 ] || fail "the game ended with status $status"
+    ;;
+
+no-wm-fullscreen)
+    # A bare X server, as on a kiosk or a plain session: nothing honours the full-screen request, so the game
+    # must cover the screen itself; F11's window must fit on the screen.
+    start_x
+    start_game first
+    wait_window
+    eventually geometry_is "1920x1080+0+0" || fail "full screen without a window manager is '$(geometry)'"
+    xdotool windowfocus --sync "$wid" >/dev/null 2>&1 || fail "could not focus the window"
+    press_until F11 fits_on_screen || fail "F11's window does not fit on the screen: '$(geometry)'"
     press_until alt+F4 game_ended || fail "Alt+F4 did not end the game"
     finish "$game" 10
     [ "$status" = 0 ] || fail "the game ended with status $status"

@@ -137,6 +137,10 @@ void Window::SetFullscreen(bool on)
             {
                 width = bounds.w;
                 height = bounds.h;
+                // Without a window manager nobody honours the full-screen request, so the window is put over
+                // the display from its corner by hand; with one, this is the geometry it takes anyway.
+                SDL_SetWindowPosition(gWindowHandle, bounds.x, bounds.y);
+                SDL_SetWindowSize(gWindowHandle, bounds.w, bounds.h);
             }
             SDL_SetWindowFullscreen(gWindowHandle, SDL_WINDOW_FULLSCREEN_DESKTOP);
             SDL_RaiseWindow(gWindowHandle);
@@ -150,6 +154,7 @@ void Window::SetFullscreen(bool on)
         {
             SDL_SetWindowFullscreen(gWindowHandle, 0);
             SDL_SetWindowPosition(gWindowHandle, mPosX, mPosY);
+            FitOnDisplay(mSavedWidth, mSavedHeight);
             // Back to the client size it had, so repeated switching never shrinks the game's view.
             SDL_SetWindowSize(gWindowHandle, mSavedWidth, mSavedHeight);
         }
@@ -289,7 +294,17 @@ bool Window::SetVsync(bool on)
     mSwapInterval = on ? 1 : 0;
     if (!gGLContext)
         return false;
-    return SDL_GL_SetSwapInterval(mSwapInterval) == 0;
+    if (SDL_GL_SetSwapInterval(mSwapInterval) == 0)
+        return true;
+    // Some drivers (a virtual X server's, for one) keep their own swap interval; the player should know that
+    // the setting then changes nothing, but once is enough.
+    if (!mbSwapIntervalRefusalReported)
+    {
+        mbSwapIntervalRefusalReported = true;
+        std::fprintf(stderr, "The display driver refused to change the swap interval (%s): the \"Vsync\" setting has no effect.\n",
+                     SDL_GetError());
+    }
+    return false;
 }
 
 void Window::GetDrawableSize(int32_t& width, int32_t& height) const
@@ -297,6 +312,24 @@ void Window::GetDrawableSize(int32_t& width, int32_t& height) const
     width = height = 0;
     if (gWindowHandle)
         SDL_GL_GetDrawableSize(gWindowHandle, &width, &height);
+}
+
+void Window::FitOnDisplay(int32_t& width, int32_t& height) const
+{
+    SDL_Rect usable{};
+    const int display = SDL_GetWindowDisplayIndex(gWindowHandle);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0)
+        return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(gWindowHandle, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    // Room from the window's corner to the far edges of the usable area, frame included.
+    const int32_t roomX = usable.x + usable.w - mPosX - left - right;
+    const int32_t roomY = usable.y + usable.h - mPosY - top - bottom;
+    if (roomX > 0 && width > roomX)
+        width = roomX;
+    if (roomY > 0 && height > roomY)
+        height = roomY;
 }
 
 void Window::StoreClientSize(int32_t width, int32_t height)

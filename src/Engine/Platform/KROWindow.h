@@ -95,9 +95,13 @@ class Window : public IBase
 
   private:
     void StoreClientSize(int32_t width, int32_t height);
+    // Shrinks a windowed client size so the window, frame included, ends inside the display's usable area.
+    void FitOnDisplay(int32_t& width, int32_t& height) const;
     void BroadcastSize();
     void Pause();
     void Resume();
+
+    bool mbSwapIntervalRefusalReported = false;
 };
 
 // What main does to the console on start: nothing here, as a desktop program has none to give back.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -148,6 +149,40 @@ TEST_F(WindowTest, FullScreenCoversTheDisplayAndComesBackWithTheSameClientSize)
     EXPECT_EQ(y, 10);
     EXPECT_EQ(mWindow->mWidth, 1600);
     EXPECT_EQ(mWindow->mHeight, 900);
+}
+
+TEST_F(WindowTest, WindowedModeAfterFullScreenFitsOnTheDisplay)
+{
+    // The start size is the display's own, at +10+10: as it was, the window would run off the screen.
+    Settle();
+    mWindow->SetFullscreen(true);
+    Settle();
+    mWindow->SetFullscreen(false);
+    Settle();
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(gWindowHandle, &w, &h);
+    SDL_GetWindowPosition(gWindowHandle, &x, &y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(10, 10));
+    EXPECT_LE(x + w, usable.x + usable.w);
+    EXPECT_LE(y + h, usable.y + usable.h);
+    EXPECT_EQ(mWindow->mWidth, w);
+    EXPECT_EQ(mWindow->mHeight, h);
+}
+
+TEST_F(WindowTest, ARefusedSwapIntervalIsReportedOnce)
+{
+    testing::internal::CaptureStderr();
+    const bool first = mWindow->SetVsync(true);
+    const bool second = mWindow->SetVsync(false);
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (first && second)
+        GTEST_SKIP() << "this driver takes the swap interval";
+    const std::string line = "the \"Vsync\" setting has no effect";
+    const size_t at = err.find(line);
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.find(line, at + 1), std::string::npos) << "reported once: " << err;
 }
 
 TEST_F(WindowTest, CursorPositionIsCentredWithYUp)
