@@ -126,7 +126,7 @@ bool InitOpenGL()
     // points; the version check below still decides.
     if (status != GLEW_OK && !(status == GLEW_ERROR_NO_GLX_DISPLAY && glCreateShader))
     {
-        std::fprintf(stderr, "Error: %s\n", reinterpret_cast<const char*>(glewGetErrorString(status)));
+        Report("Graphics", "Error: %s", reinterpret_cast<const char*>(glewGetErrorString(status)));
         return false;
     }
 

@@ -1,5 +1,6 @@
 #include "Engine/Language/KROLanguage.h"
 
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROJsonFile.h"
 #include "Engine/Core/KROSettings.h"
 #include "Engine/Platform/KROFilePath.h"
@@ -112,7 +113,7 @@ bool Language::Initialize(json& settings)
         // A setting with no table behind it (a file removed, a hand-edited value): the game starts in a
         // language it has, and the setting follows.
         start = mFiles.count(0) ? 0 : mFiles.begin()->first;
-        std::fprintf(stderr, "Language: no table for the setting %d; starting with %s\n", wanted, kStems[start]);
+        Report("Language", "no table for the setting %d; starting with %s", wanted, kStems[start]);
     }
     if (!SetLanguage(start))
     {
@@ -129,7 +130,7 @@ bool Language::SetLanguage(int32_t index)
     auto found = mFiles.find(index);
     if (found == mFiles.end())
     {
-        std::fprintf(stderr, "Language: there is no table for language %d; staying with %d\n", index, mCurrent);
+        Report("Language", "there is no table for language %d; staying with %d", index, mCurrent);
         return false;
     }
     mCurrent = index;
