@@ -1,6 +1,7 @@
 // Cost of mixing, as a share of real time: how many seconds of one core it takes to mix one second of audio
 // with 16 and with 100 voices playing. The figure to read is the "core_per_audio_s" counter; 0.01 is 1% of a
-// core. The counter is printed with SI prefixes, so "650u" reads 0.00065, which is 0.065% of a core. Voices play a looping two-second stereo sound, so every frame of every voice is mixed.
+// core. The counter is printed with SI prefixes, so "650u" reads 0.00065, which is 0.065% of a core. Voices play a
+// looping two-second stereo sound, so every frame of every voice is mixed.
 
 #include "Engine/Platform/Audio/KROAudioRuntime.h"
 

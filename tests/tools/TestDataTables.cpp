@@ -17,7 +17,8 @@ namespace
 // too, so the committed data is checked against what the game will really ask for.
 const std::map<std::string, std::vector<std::string>>& KeyTable()
 {
-    static const std::map<std::string, std::vector<std::string>> table = [] {
+    static const std::map<std::string, std::vector<std::string>> table = []
+    {
         KRO::Language language;
         language.BuildKeyTable();
         return language.mKeys;

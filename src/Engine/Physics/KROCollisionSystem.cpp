@@ -160,7 +160,8 @@ void CollisionSystem::Clear()
 void CollisionSystem::Update()
 {
     // True when the pair's shapes have a test and it finds them touching; `contact` then says how.
-    auto touching = [this](const Collider& a, const Collider& b, Contact& contact) {
+    auto touching = [this](const Collider& a, const Collider& b, Contact& contact)
+    {
         ShapeTest test = FindPairTest(a.mShape, b.mShape);
         if (!test)
             return false;
