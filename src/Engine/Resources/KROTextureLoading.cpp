@@ -147,7 +147,7 @@ TextureLoadReport LoadTexturesParallel(const TextureLoadOptions& options)
     std::vector<Job> jobs;
     for (auto& entry : table)
     {
-        auto* wrapper = dynamic_cast<TResource<Texture>*>(entry.second);
+        auto* wrapper = dynamic_cast<TResource<Texture>*>(entry.second.get());
         if (!wrapper || wrapper->GetRawResource())
             continue;
         // Made here, on the main thread: the constructor creates the OpenGL texture object.

@@ -49,6 +49,7 @@ struct BootLog
     size_t mChildrenAfterLoad = 0;       // objects of the current space right after Load (before late start)
     std::vector<uint8_t> mCorner;        // a pixel of the first frame, read before the swap
     int mFrames = 0;
+    bool mReleasedWithWindowOpen = false; // the resources were released while the window (its GL context) lived
 };
 
 BootLog* gLog = nullptr;
@@ -167,6 +168,8 @@ class BootEngine : public MainEngine
         if (gLog->mFrames == 2)
             GetInstance<Window>()->mbOpen = false;
     }
+    // Noted and put off: the test reads the registered resources after the run, then releases them itself.
+    void ReleaseResources() override { gLog->mReleasedWithWindowOpen = FindInstance<Window>() != nullptr; }
 };
 
 // A 16-bit mono PCM WAV of `frames` samples of silence.
@@ -308,4 +311,10 @@ TEST_F(BootOrderTest, TheGameBootsInOrderIntoItsFirstSceneAndDrawsIt)
     EXPECT_NEAR(mLog.mCorner[1], 102, 2);
     EXPECT_NEAR(mLog.mCorner[2], 153, 2);
     EXPECT_EQ(mLog.mFrames, 2);
+
+    // The shutdown releases every resource while the window still lives.
+    EXPECT_TRUE(mLog.mReleasedWithWindowOpen);
+    resources->Shutdown();
+    EXPECT_TRUE(resources->mResources.empty());
+    EXPECT_EQ(resources->FindResource("Texture", "shared.png"), nullptr);
 }

@@ -404,7 +404,6 @@ TEST_F(SceneMusicTest, MusicThatGivesNoSoundLeavesNoChannel)
     FMOD::Channel* menu = Music();
     // The story music file was never registered here.
     auto& sounds = GetInstance<ResourceManager>()->mResources["Sound"];
-    delete sounds["Story_Music.wav"];
     sounds.erase("Story_Music.wav");
     GetInstance<MainEngine>()->mSettings["GameMode"] = 2;
     Enter("FixedLobby");
