@@ -4,6 +4,7 @@
 #include "Engine/Physics/KROCollider.h"
 #include "Engine/Physics/KRORigidBody.h"
 #include "Engine/Scene/KROGameObject.h"
+#include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROTransformComp.h"
 
 #include <algorithm>
@@ -68,6 +69,16 @@ void SetFighterFacingReader(FighterFacingReader reader)
 FighterFacingReader GetFighterFacingReader()
 {
     return FacingReader();
+}
+
+CollisionSystem::CollisionSystem()
+{
+    Scene::SetClearHook("CollisionSystem",
+                        []
+                        {
+                            if (CollisionSystem* collision = Live())
+                                collision->Clear();
+                        });
 }
 
 CollisionSystem* CollisionSystem::Live()

@@ -5,10 +5,6 @@
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROJsonFile.h"
 #include "Engine/Core/KROSingleton.h"
-#include "Engine/Graphics/KROGfxSystem.h"
-#include "Engine/Logic/KROLogicSystem.h"
-#include "Engine/Physics/KROCollisionSystem.h"
-#include "Engine/Physics/KROPhysics.h"
 #include "Engine/Platform/KROFilePath.h"
 #include "Engine/Platform/KROWindow.h"
 #include "Engine/Resources/KROResourceManager.h"
@@ -346,19 +342,7 @@ void Scene::ClearScene()
     DestroySpaces();
     mCamera = nullptr;
     mCurrentSpace = nullptr;
-    // Lists that refer to scene objects without their components' Shutdown taking them out.
-    if (CollisionSystem* collision = CollisionSystem::Live())
-        collision->Clear();
-    if (LogicSystem* logic = LogicSystem::Live())
-        logic->Clear();
-    if (Physics* physics = Physics::Live())
-        physics->Clear();
-    if (Graphics* graphics = Graphics::Live())
-    {
-        graphics->mCameras.clear();
-        graphics->mOpaqueRenderables.clear();
-        graphics->mTranslucentRenderables.clear();
-    }
+    // Every system that keeps lists of scene objects forgets them in a clear hook of its own.
     RunHooks(ClearHooks());
     GetInstance<EventSystem>()->Clear();
 }

@@ -16,9 +16,9 @@
 //                                 and only then does the game state's OnSceneStart follow
 //   UpdateSpaces                  every frame, after collision (also while paused)
 //   ClearScene                    shutdown, after the audio system is released
-// ClearScene empties the collision system's collider maps and the graphics system's camera and renderable
-// lists itself; anything else that points into the scene (the editor's selection) forgets it in a clear hook
-// (SetClearHook). A load broadcasts a WindowEvent with the window's size, then runs the loaded hooks.
+// ClearScene knows no system: every system that keeps lists of scene objects (collision, logic, physics,
+// graphics, the editor's selection) installs a clear hook of its own (SetClearHook) and forgets them there.
+// A load broadcasts a WindowEvent with the window's size, then runs the loaded hooks.
 #include "Engine/Core/KROBase.h"
 
 #include <functional>
@@ -54,8 +54,8 @@ class Scene : public IBase
     // Writes the scene file (temporary file, then renamed over the old one) and the resource list beside it,
     // creating missing folders. False when either could not be written (reported).
     bool SaveScene(const std::string& path);
-    // Destroys every space, forgets the camera and the current space, empties the collider maps and the
-    // camera and renderable lists, runs the clear hooks and empties the event system's subscription table.
+    // Destroys every space, forgets the camera and the current space, runs the clear hooks (the systems empty
+    // their lists there) and empties the event system's subscription table.
     void ClearScene();
     // Shuts down and deletes every space; the list ends empty.
     void DestroySpaces();
