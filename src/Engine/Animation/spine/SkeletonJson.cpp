@@ -280,8 +280,8 @@ void Reader::readBones(const Json& root)
         }
         if (mData->getBones().size() >= 0xFFFFFF)
             Fail("Too many bones");
-        auto* bone = new BoneData(static_cast<int>(mData->getBones().size()), name, parent);
-        mData->getBones().push_back(bone);
+        auto* bone =
+            mData->addBone(std::make_unique<BoneData>(static_cast<int>(mData->getBones().size()), name, parent));
         bone->setLength(num(map, "length", 0, where) * mScale);
         bone->setX(num(map, "x", 0, where) * mScale);
         bone->setY(num(map, "y", 0, where) * mScale);
@@ -320,8 +320,8 @@ void Reader::readSlots(const Json& root)
             Fail("Slot bone not found: " + boneName);
         if (mData->getSlots().size() >= 0xFFFFFF)
             Fail("Too many slots");
-        auto* slot = new SlotData(static_cast<int>(mData->getSlots().size()), name, *bone);
-        mData->getSlots().push_back(slot);
+        auto* slot =
+            mData->addSlot(std::make_unique<SlotData>(static_cast<int>(mData->getSlots().size()), name, *bone));
         slot->getColor() = color(map, "color", true, where, false);
         str(map, "dark", String(), where); // tint-black is not drawn; only its type is checked
         slot->setAttachmentName(optionalName(map, "attachment", where));
@@ -357,8 +357,7 @@ void Reader::readSkins(const Json& root)
         refuseNonEmpty(map, "transform", where, "skin constraints");
         refuseNonEmpty(map, "path", where, "skin constraints");
         refuseNonEmpty(map, "physics", where, "skin constraints");
-        auto* skin = new Skin(name);
-        mData->getSkins().push_back(skin);
+        auto* skin = mData->addSkin(std::make_unique<Skin>(name));
         if (name == "default" && !mData->getDefaultSkin())
             mData->setDefaultSkin(skin);
         const Json* attachments = object(map, "attachments", where);
@@ -549,8 +548,7 @@ void Reader::readEvents(const Json& root)
     {
         const String where = "Event \"" + item.key() + "\"";
         const Json& map = asObject(item.value(), where);
-        auto* data = new EventData(item.key());
-        mData->getEvents().push_back(data);
+        auto* data = mData->addEvent(std::make_unique<EventData>(item.key()));
         data->setIntValue(integer(map, "int", 0, where));
         data->setFloatValue(num(map, "float", 0, where));
         data->setStringValue(str(map, "string", String(), where));
@@ -635,7 +633,7 @@ void Reader::readAnimation(const String& name, const Json& map)
         duration = std::max(duration, timeline->getDuration());
         owned.push_back(timeline.release());
     }
-    mData->getAnimations().push_back(new Animation(name, std::move(owned), duration));
+    mData->addAnimation(std::make_unique<Animation>(name, std::move(owned), duration));
 }
 
 void Reader::checkAnimationMembers(const Json& map, const String& where)
