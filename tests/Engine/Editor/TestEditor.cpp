@@ -12,7 +12,7 @@
 #include "Engine/Editor/KROEditorAction.h"
 #include "Engine/Graphics/Components/KROCamera.h"
 #include "Engine/Graphics/KROGfxSystem.h"
-#include "Engine/Objects/TempFolder.h"
+#include "Support/TempFolder.h"
 #include "Engine/Platform/Audio/KROAudioRuntime.h"
 #include "Engine/Platform/KROWindow.h"
 #include "Engine/Resources/KROResourceManager.h"

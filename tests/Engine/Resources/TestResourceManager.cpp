@@ -1,7 +1,7 @@
 // The resource manager over a fake importer: when files are read, what gets registered, what a reload
 // deletes, the missing-file rule with its default image, folder scans and the resource list.
 #include "Engine/Resources/FakeImporter.h"
-#include "Engine/SceneFlow/DataTreeFixture.h"
+#include "Engine/Scene/DataTreeFixture.h"
 
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Resources/KROResourceManager.h"

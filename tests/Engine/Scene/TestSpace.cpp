@@ -1,5 +1,5 @@
 // Spaces: deferred destruction, the world-transform pass and the late start.
-#include "Engine/SceneFlow/DataTreeFixture.h"
+#include "Engine/Scene/DataTreeFixture.h"
 
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"

@@ -1,7 +1,7 @@
 // Scenes: loading, saving, scene changes one frame late, bad files that never end the game, clearing, and
 // the lookups game code uses.
-#include "Engine/SceneFlow/DataTreeFixture.h"
-#include "Engine/SceneFlow/SceneFiles.h"
+#include "Engine/Scene/DataTreeFixture.h"
+#include "Engine/Scene/SceneFiles.h"
 
 #include "Engine/Audio/KROAudioComp.h"
 #include "Engine/Core/KROEvents.h"

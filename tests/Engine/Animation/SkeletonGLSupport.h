@@ -1,6 +1,6 @@
 #pragma once
 // Pixel-test helpers for skeletons: a skeleton resource made from files, and an object that draws it.
-#include "Engine/Graphics/GfxTestSupport.h"
+#include "Support/GfxTestSupport.h"
 #include "SkeletonFixtures.h"
 
 #include "Engine/Animation/KROSkeletonAnimComp.h"
