@@ -2,8 +2,8 @@
 // Shared by the boot tests: a fresh working folder per test (the game reads data/ from the working folder),
 // small PNG files written on the spot, and the GL test context for the tests that make GPU objects.
 #include "Engine/Core/KROSingleton.h"
-#include "Support/TempFolder.h"
 #include "Support/GLTestContext.h"
+#include "Support/TempFolder.h"
 
 #include <cstdint>
 #include <filesystem>

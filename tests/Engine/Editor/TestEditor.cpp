@@ -12,7 +12,6 @@
 #include "Engine/Editor/KROEditorAction.h"
 #include "Engine/Graphics/Components/KROCamera.h"
 #include "Engine/Graphics/KROGfxSystem.h"
-#include "Support/TempFolder.h"
 #include "Engine/Platform/Audio/KROAudioRuntime.h"
 #include "Engine/Platform/KROWindow.h"
 #include "Engine/Resources/KROResourceManager.h"
@@ -21,6 +20,7 @@
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Support/TempFolder.h"
 
 #include <algorithm>
 #include <cmath>
