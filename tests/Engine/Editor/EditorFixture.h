@@ -6,7 +6,7 @@
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Editor/KROEditor.h"
-#include "Engine/Objects/TempFolder.h"
+#include "Support/TempFolder.h"
 #include "Engine/Platform/KROInput.h"
 #include "Engine/Platform/KROWindow.h"
 #include "Engine/Scene/KROGameObject.h"
