@@ -15,6 +15,9 @@ function(kro_add_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  # Screenshots and pixel dumps go under the build folder; tests read the generated data.
+  target_compile_definitions(${name} PRIVATE KRO_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/artifacts")
+  add_dependencies(${name} data)
   if(T_OWNDISPLAY)
     add_test(NAME ${name}
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/fraygrove_e2e.sh own-display $<TARGET_FILE:${name}>
@@ -40,6 +43,7 @@ function(kro_add_bench name)
   target_compile_options(${name} PRIVATE ${KRO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${B_LIBS} kro_test_support benchmark::benchmark benchmark::benchmark_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench)
+  add_dependencies(${name} data)
   add_dependencies(benchmarks ${name})
 endfunction()
 

@@ -1,8 +1,10 @@
 // Cost of mixing, as a share of real time: how many seconds of one core it takes to mix one second of audio
 // with 16 and with 100 voices playing. The figure to read is the "core_per_audio_s" counter; 0.01 is 1% of a
-// core. The counter is printed with SI prefixes, so "650u" reads 0.00065, which is 0.065% of a core. Voices play a looping two-second stereo sound, so every frame of every voice is mixed.
+// core. The counter is printed with SI prefixes, so "650u" reads 0.00065, which is 0.065% of a core. Voices play a
+// looping two-second stereo sound, so every frame of every voice is mixed.
 
 #include "Engine/Platform/Audio/KROAudioRuntime.h"
+#include "Support/WavFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,27 +27,15 @@ std::string WriteStereoTone()
     const std::string path =
         (std::filesystem::temp_directory_path() / ("kro_bench_tone_" + std::to_string(::getpid()) + ".wav")).string();
     const int frames = 2 * kRate;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + frames * 4);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(2);
-    u32(kRate);
-    u32(kRate * 4);
-    u16(4);
-    u16(16);
-    out.write("data", 4);
-    u32(frames * 4);
+    std::vector<int16_t> samples;
+    samples.reserve(2 * frames);
     for (int i = 0; i < frames; ++i)
     {
         const auto s = static_cast<std::int16_t>(3000.0 * std::sin(2.0 * M_PI * 440.0 * i / kRate));
-        u16(static_cast<std::uint16_t>(s));
-        u16(static_cast<std::uint16_t>(-s));
+        samples.push_back(s);
+        samples.push_back(static_cast<std::int16_t>(-s));
     }
+    KROTest::WriteWavFile(path, kRate, 2, samples);
     return path;
 }
 

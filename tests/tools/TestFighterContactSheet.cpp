@@ -3,7 +3,7 @@
 // Fall and Win, each cell labelled and with the attack box of its state outlined. The picture lands in
 // build/artifacts/fighters_contact_sheet.png; the checks make sure every cell really shows a fighter and that
 // the two skins of a pose differ.
-#include "Engine/Animation/Comps/SkeletonGLSupport.h"
+#include "Engine/Animation/SkeletonGLSupport.h"
 
 #include "Engine/Animation/spine/spine.h"
 #include "Game/Fighters/KROFighterDataNames.h"
@@ -319,7 +319,7 @@ TEST_F(FighterContactSheet, EveryProjectileAndEffectOfTheEffectsSkeleton)
             LoadTexture("data/Atlas/" + line);
     TResource<SpineData>* resource = ProvideSkeleton(std::string(FighterData::kEffectsSkeleton),
                                                      descriptor.at("jsonPath").get<std::string>(), atlasPath);
-    spine::SkeletonData* data = resource->GetRawResource()->mSkeletonData;
+    spine::SkeletonData* data = resource->GetRawResource()->mSkeletonData.get();
     ASSERT_NE(data, nullptr);
 
     const KRVec4 background(0.114f, 0.106f, 0.18f, 1.0f);

@@ -63,8 +63,8 @@ void SkeletonAnimComp::CreateSkeleton()
     SpineData* data = LoadedData(mSpineData);
     if (!data)
         return;
-    mSkeleton = new spine::Skeleton(data->mSkeletonData);
-    mAnimState = new spine::AnimationState(data->mStateData);
+    mSkeleton = new spine::Skeleton(data->mSkeletonData.get());
+    mAnimState = new spine::AnimationState(data->mStateData.get());
 }
 
 void SkeletonAnimComp::StartSkeleton()
@@ -185,7 +185,7 @@ bool SkeletonAnimComp::Edit()
 {
     if (SpineData* data = LoadedData(mSpineData))
     {
-        spine::SkeletonData* skeleton = data->mSkeletonData;
+        spine::SkeletonData* skeleton = data->mSkeletonData.get();
         const std::string nodes = "Nodes: " + std::to_string(skeleton->getBones().size());
         if (ImGui::CollapsingHeader(nodes.c_str()))
             for (const spine::BoneData* bone : skeleton->getBones())

@@ -5,6 +5,7 @@
 #include "Engine/Animation/spine/AtlasAttachmentLoader.h"
 #include "Engine/Animation/spine/SkeletonData.h"
 #include "Engine/Animation/spine/SkeletonJson.h"
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Graphics/KROCustomTextureLoader.h"
 
 namespace KRO
@@ -21,11 +22,18 @@ spine::CustomTextureLoader* SkeletonPageLoader()
 }
 } // namespace
 
+SpineData::SpineData() = default;
+
 SpineData::~SpineData()
 {
-    delete mSkeletonData;
-    delete mAtlas;
-    delete mStateData;
+    Unload();
+}
+
+void SpineData::Unload()
+{
+    mStateData.reset();
+    mSkeletonData.reset();
+    mAtlas.reset();
 }
 
 void SpineData::Load(const char* jsonPath, const char* atlasPath)
@@ -37,29 +45,28 @@ void SpineData::Load(const char* jsonPath, const char* atlasPath)
     if (!PathExists(jsonFile) || !PathExists(atlasFile))
         return;
 
-    delete mSkeletonData;
-    delete mAtlas;
-    delete mStateData;
-    mSkeletonData = nullptr;
-    mAtlas = nullptr;
-    mStateData = nullptr;
-
-    mAtlas = new spine::Atlas(atlasFile, SkeletonPageLoader());
+    Unload();
+    auto atlas = std::make_unique<spine::Atlas>(atlasFile, SkeletonPageLoader());
+    spine::SkeletonData* skeleton = nullptr;
+    std::string error;
     {
-        spine::AtlasAttachmentLoader attachments(mAtlas);
+        spine::AtlasAttachmentLoader attachments(atlas.get());
         spine::SkeletonJson reader(&attachments);
         reader.setScale(mScale);
-        mSkeletonData = reader.readSkeletonDataFile(jsonFile);
+        skeleton = reader.readSkeletonDataFile(jsonFile);
+        if (!skeleton)
+            error = reader.getError();
     }
-    if (!mSkeletonData)
+    if (!skeleton)
     {
         // A skeleton that cannot be read (bad JSON, another format version, a region the atlas lacks) leaves
         // the resource empty; whoever uses it builds no skeleton.
-        delete mAtlas;
-        mAtlas = nullptr;
+        Report("Skeleton", "%s: %s; the skeleton is not loaded", jsonPath, error.c_str());
         return;
     }
-    mStateData = new spine::AnimationStateData(mSkeletonData);
+    mAtlas = std::move(atlas);
+    mSkeletonData.reset(skeleton);
+    mStateData = std::make_unique<spine::AnimationStateData>(mSkeletonData.get());
     mJsonFile.SetPath(jsonPath);
     mAtlasFile.SetPath(atlasPath);
 }

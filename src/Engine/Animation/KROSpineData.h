@@ -8,9 +8,11 @@
 // The object owns the atlas, the skeleton data and the mix table. Every SkeletonAnimComp over the same
 // resource builds its skeleton on this skeleton data and shares this mix table, so a mix set through one
 // component holds for all of them. All three are null until a load succeeds; a failed load leaves them null
-// and reports nothing.
+// and reports the reader's error with the file (Report, area "Skeleton").
 #include "Engine/Core/KROBase.h"
 #include "Engine/Platform/KROFilePath.h"
+
+#include <memory>
 
 namespace spine
 {
@@ -26,8 +28,8 @@ class SpineData : public IBase
 {
     KRO_RTTI(SpineData, IBase)
   public:
-    SpineData() = default;
-    // Deletes the skeleton data, then the atlas, then the mix table.
+    SpineData();
+    // Deletes the mix table, then the skeleton data, then the atlas (each built on the one after it).
     ~SpineData() override;
     SpineData(const SpineData&) = delete;
     SpineData& operator=(const SpineData&) = delete;
@@ -38,12 +40,15 @@ class SpineData : public IBase
     // on failure all three objects stay null and the paths of the last good load remain.
     void Load(const char* jsonPath, const char* atlasPath);
 
-    spine::Atlas* mAtlas = nullptr;                  // owned
-    spine::SkeletonData* mSkeletonData = nullptr;    // owned
-    spine::AnimationStateData* mStateData = nullptr; // owned, shared by every animation state over it
-    float mScale = 1.0f;                             // handed to the skeleton reader
-    FilePath mJsonFile;                              // of the last successful load
-    FilePath mAtlasFile;                             // of the last successful load
+    std::unique_ptr<spine::Atlas> mAtlas;
+    std::unique_ptr<spine::SkeletonData> mSkeletonData;
+    std::unique_ptr<spine::AnimationStateData> mStateData; // shared by every animation state over it
+    float mScale = 1.0f;                                   // handed to the skeleton reader
+    FilePath mJsonFile;                                    // of the last successful load
+    FilePath mAtlasFile;                                   // of the last successful load
+
+  private:
+    void Unload();
 };
 
 } // namespace KRO

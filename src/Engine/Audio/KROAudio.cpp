@@ -2,6 +2,7 @@
 
 #include "Engine/Audio/KROAudioComp.h"
 #include "Engine/Audio/KROSound.h"
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Platform/Audio/KROAudioRuntime.h"
 
@@ -34,6 +35,7 @@ bool Audio::InitSystem(int channels)
 {
     if (mSystem)
         return true;
+    SetAudioReportSink([](const char* text) { Report("audio", "%s", text); });
     if (FMOD_System_Create(&mSystem) != FMOD_OK || !mSystem)
     {
         mSystem = nullptr;

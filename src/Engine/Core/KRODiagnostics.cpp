@@ -59,7 +59,42 @@ unsigned ReadGLError()
 {
     return glGetError();
 }
+
+bool gRecordingReports = false;
+std::vector<RecordedReport> gReports;
 } // namespace
+
+void Report(const char* area, const char* format, ...)
+{
+    char text[kBufferSize];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format ? format : "", args);
+    va_end(args);
+    if (!area)
+        area = "";
+    if (*area)
+        std::fprintf(stderr, "%s: %s\n", area, text);
+    else
+        std::fprintf(stderr, "%s\n", text);
+    if (gRecordingReports)
+        gReports.push_back({area, text});
+}
+
+void SetReportRecording(bool enabled)
+{
+    gRecordingReports = enabled;
+}
+
+const std::vector<RecordedReport>& RecordedReports()
+{
+    return gReports;
+}
+
+void ClearRecordedReports()
+{
+    gReports.clear();
+}
 
 bool AssertCheck(bool condition, const char* file, int line, const char* format, ...)
 {
@@ -122,7 +157,7 @@ void CheckGLError(const char* file, int line, unsigned (*getError)())
         default:
             break;
         }
-        std::fprintf(stderr, "GL_%s - %s:%d\n", name, file ? file : "", line);
+        Report("", "GL_%s - %s:%d", name, file ? file : "", line);
     }
 }
 

@@ -1,20 +1,21 @@
 #include "Engine/Core/KROEvents.h"
 
-#include <unordered_set>
-
 namespace KRO
 {
 
 EventSystem::~EventSystem()
 {
-    Clear();
-    FreeGraveyard();
+    // mHandlers frees every handler; the lists only point at them.
+    mParked.clear();
+    mTable.clear();
 }
 
 void EventSystem::Subscribe(IBase* listener, const std::string& typeName, IEventHandler* handler)
 {
     if (!handler)
         return;
+    if (!mHandlers.count(handler))
+        mHandlers.emplace(handler, std::unique_ptr<IEventHandler>(handler));
     mTable[listener][typeName].push_back(handler);
 }
 
@@ -40,17 +41,17 @@ void EventSystem::Trigger(const std::string& typeName, IEvent* event, IBase* lis
 
     // std::list keeps iterators valid while handlers append to the same list, so handlers subscribed
     // during the walk are reached in the same walk. Map nodes never move on rehash, so the list stays put
-    // while handlers subscribe elsewhere. A Clear during the walk moves the table to the graveyard instead
-    // of freeing it, so the list and its iterator stay valid too.
-    // The depth drops again even when a handler throws, so later Clears free at once.
+    // while handlers subscribe elsewhere. Nothing leaves a list while any delivery runs: an unsubscribed
+    // handler is only marked, and a Clear parks the table, so the list and its iterator stay valid.
+    // The depth drops again even when a handler throws, and the outermost delivery sweeps what died.
     struct Depth
     {
         EventSystem& mEvents;
         explicit Depth(EventSystem& events) : mEvents(events) { ++mEvents.mDeliveryDepth; }
         ~Depth()
         {
-            if (--mEvents.mDeliveryDepth == 0 && !mEvents.mGraveyard.empty())
-                mEvents.FreeGraveyard();
+            if (--mEvents.mDeliveryDepth == 0 && mEvents.mbSweepDue)
+                mEvents.Sweep();
         }
     } depth(*this);
     for (auto it = handlers->begin(); it != handlers->end(); ++it)
@@ -62,54 +63,45 @@ void EventSystem::Trigger(const std::string& typeName, IEvent* event, IBase* lis
 
 void EventSystem::Clear()
 {
+    // Every old handler is marked dead, so the rest of a running walk (a handler that clears the scene)
+    // calls nothing of the old scene.
+    for (auto& [handler, owned] : mHandlers)
+        handler->mbDead = true;
     if (mDeliveryDepth > 0)
     {
-        // A handler cleared the table while a delivery walks one of its lists (a handler that clears the
-        // scene). Moving the map keeps its nodes, and so the list being walked, alive; every old handler is
-        // marked dead, so the rest of the walk calls nothing of the old scene.
-        for (auto& [listener, byType] : mTable)
-            for (auto& [name, list] : byType)
-                for (IEventHandler* h : list)
-                    h->mbDead = true;
-        mGraveyard.push_back(std::move(mTable));
+        // Moving the map keeps its nodes, and so the list being walked, alive.
+        mParked.push_back(std::move(mTable));
         mTable = {};
-        return;
     }
-    Table old = std::move(mTable);
-    mTable = {};
-    FreeTable(old);
+    else
+        mTable.clear();
+    SweepWhenIdle();
 }
 
-void EventSystem::FreeTable(Table& table)
+void EventSystem::SweepWhenIdle()
 {
-    // A handler may sit in several lists (subscribed twice), so each pointer is deleted once. A handler that
-    // was subscribed again into the live table after a Clear stays with the live table.
-    std::unordered_set<IEventHandler*> doomed;
-    for (auto& [listener, byType] : table)
-        for (auto& [name, list] : byType)
-            doomed.insert(list.begin(), list.end());
-    for (auto& [listener, byType] : mTable)
-        for (auto& [name, list] : byType)
-            for (IEventHandler* h : list)
-                doomed.erase(h);
-    for (IEventHandler* h : doomed)
-        delete h;
-    table.clear();
+    if (mDeliveryDepth > 0)
+        mbSweepDue = true;
+    else
+        Sweep();
 }
 
-void EventSystem::FreeGraveyard()
+void EventSystem::Sweep()
 {
-    // Every table in the graveyard is freed together, so a handler that appears in two of them goes once.
-    Table merged;
-    for (auto& table : mGraveyard)
-        for (auto& [listener, byType] : table)
-            for (auto& [name, list] : byType)
-            {
-                auto& into = merged[listener][name];
-                into.splice(into.end(), list);
-            }
-    mGraveyard.clear();
-    FreeTable(merged);
+    mbSweepDue = false;
+    mParked.clear();
+    for (auto byListener = mTable.begin(); byListener != mTable.end();)
+    {
+        auto& byType = byListener->second;
+        for (auto list = byType.begin(); list != byType.end();)
+        {
+            list->second.remove_if([](const IEventHandler* h) { return h->mbDead; });
+            list = list->second.empty() ? byType.erase(list) : std::next(list);
+        }
+        byListener = byType.empty() ? mTable.erase(byListener) : std::next(byListener);
+    }
+    for (auto it = mHandlers.begin(); it != mHandlers.end();)
+        it = it->first->mbDead ? mHandlers.erase(it) : std::next(it);
 }
 
 size_t EventSystem::HandlerCount(IBase* listener, const std::string& typeName)

@@ -4,6 +4,7 @@
 #include "Engine/Core/KROBase.h"
 
 #include <list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -59,6 +60,9 @@ class EventSystem : public IBase
 
     // Marks dead the first live handler of that listener and type bound to `object` and `member`. Skipping
     // the dead ones matters: a new object at a freed object's address must not leave its handler live.
+    // A dead handler is never called again; it leaves every list and is freed once no delivery runs (at
+    // once outside a delivery, else when the outermost delivery ends), so the lists do not grow for as long
+    // as a scene runs.
     template <typename T, typename E> void Unsubscribe(IBase* listener, T* object, bool (T::*member)(E*))
     {
         auto* handlers = Find(listener, E::GetStaticType()->mName);
@@ -70,6 +74,7 @@ class EventSystem : public IBase
             if (typed && !h->mbDead && typed->Binds(object, member))
             {
                 h->mbDead = true;
+                SweepWhenIdle();
                 return;
             }
         }
@@ -83,21 +88,27 @@ class EventSystem : public IBase
     // Empties the whole table. Safe while a delivery is running: the handlers are freed once it ends.
     void Clear();
 
-    // Entries (live and dead) subscribed under `listener` and `typeName`.
+    // Entries subscribed under `listener` and `typeName`; dead ones are counted only while a delivery runs.
     size_t HandlerCount(IBase* listener, const std::string& typeName);
 
   private:
-    using HandlerList = std::list<IEventHandler*>;
+    using HandlerList = std::list<IEventHandler*>; // not owning: mHandlers owns
     HandlerList* Find(IBase* listener, const std::string& typeName);
     using Table = std::unordered_map<IBase*, std::unordered_map<std::string, HandlerList>>;
-    // Deletes every handler of `table` once, also one subscribed twice, except those still in mTable.
-    void FreeTable(Table& table);
-    void FreeGraveyard();
+    // Sweeps now when no delivery runs, else when the outermost one ends.
+    void SweepWhenIdle();
+    // Drops the parked tables, takes dead entries out of every list (and empty lists out of the table) and
+    // frees the dead handlers. Only while no delivery walks a list.
+    void Sweep();
 
     Table mTable;
-    // Tables cleared during a delivery are kept here until no delivery runs.
-    std::list<Table> mGraveyard;
+    // Every handler given over, once each, also one subscribed twice.
+    std::unordered_map<IEventHandler*, std::unique_ptr<IEventHandler>> mHandlers;
+    // Tables cleared during a delivery are parked here, so the list being walked stays valid until no
+    // delivery runs.
+    std::list<Table> mParked;
     int mDeliveryDepth = 0;
+    bool mbSweepDue = false;
 };
 
 } // namespace KRO

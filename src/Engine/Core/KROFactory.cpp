@@ -3,25 +3,14 @@
 namespace KRO
 {
 
-Factory::~Factory()
-{
-    for (auto& entry : mCreators)
-        delete entry.second;
-    mCreators.clear();
-}
+Factory::~Factory() = default;
 
 void Factory::Register(const std::string& name, ICreator* creator)
 {
-    auto it = mCreators.find(name);
-    if (it == mCreators.end())
-    {
-        mCreators.emplace(name, creator);
-        return;
-    }
+    std::unique_ptr<ICreator>& slot = mCreators[name];
     // Registering the creator that is already stored must not free it.
-    if (it->second != creator)
-        delete it->second;
-    it->second = creator;
+    if (slot.get() != creator)
+        slot.reset(creator);
 }
 
 IBase* Factory::Create(const std::string& name) const

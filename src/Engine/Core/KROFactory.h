@@ -9,6 +9,7 @@
 #include "Engine/Core/KROBase.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace KRO
@@ -33,7 +34,7 @@ class Factory : public IBase
 {
     KRO_RTTI(Factory, IBase)
   public:
-    ~Factory() override; // deletes every creator it holds
+    ~Factory() override;
 
     // Gives `creator` to the factory under `name`, deleting the creator the name held before (unless it is
     // the very same object).
@@ -47,8 +48,8 @@ class Factory : public IBase
     // something that is not a T (that object is deleted at once).
     template <typename T> T* Create();
 
-    // Type name -> creator, in byte order of the names. Owned.
-    std::map<std::string, ICreator*> mCreators;
+    // Type name -> creator, in byte order of the names.
+    std::map<std::string, std::unique_ptr<ICreator>> mCreators;
 };
 
 template <typename T> void Factory::Register()

@@ -1,5 +1,6 @@
 #include "Engine/Core/KROJsonFile.h"
 
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Platform/KROFilePath.h"
 
 #include <cerrno>
@@ -72,7 +73,7 @@ bool LoadJsonFile(json& doc, const std::string& path)
     case JsonReadResult::Loaded:
         return true;
     case JsonReadResult::Damaged:
-        std::fprintf(stderr, "LoadJsonFile: %s: %s\n", path.c_str(), error.c_str());
+        Report("LoadJsonFile", "%s: %s", path.c_str(), error.c_str());
         return false;
     default:
         return false;
@@ -89,7 +90,7 @@ bool SaveJsonFile(const json& doc, const std::string& path)
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
     {
-        std::fprintf(stderr, "SaveJsonFile: cannot write %s: %s\n", temp.c_str(), std::strerror(errno));
+        Report("SaveJsonFile", "cannot write %s: %s", temp.c_str(), std::strerror(errno));
         return false;
     }
     bool ok = WriteAll(fd, text);
@@ -98,7 +99,7 @@ bool SaveJsonFile(const json& doc, const std::string& path)
     ok = ::close(fd) == 0 && ok;
     if (!ok)
     {
-        std::fprintf(stderr, "SaveJsonFile: cannot write %s: %s\n", temp.c_str(), std::strerror(errno));
+        Report("SaveJsonFile", "cannot write %s: %s", temp.c_str(), std::strerror(errno));
         ::unlink(temp.c_str());
         return false;
     }
@@ -106,7 +107,7 @@ bool SaveJsonFile(const json& doc, const std::string& path)
         gAfterTempWrite(temp.c_str());
     if (::rename(temp.c_str(), native.c_str()) != 0)
     {
-        std::fprintf(stderr, "SaveJsonFile: cannot replace %s: %s\n", native.c_str(), std::strerror(errno));
+        Report("SaveJsonFile", "cannot replace %s: %s", native.c_str(), std::strerror(errno));
         ::unlink(temp.c_str());
         return false;
     }

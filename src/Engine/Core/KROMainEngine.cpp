@@ -97,6 +97,7 @@ void MainEngine::Run(IGameState* state)
     ClearScene();
     state->FreeResources();
     delete state;
+    ReleaseResources();
 }
 
 void MainEngine::SaveSettings()
@@ -235,6 +236,14 @@ void MainEngine::ReleaseAudio()
 void MainEngine::ClearScene()
 {
     GetInstance<Scene>()->ClearScene();
+}
+
+void MainEngine::ReleaseResources()
+{
+    // Textures and models free their GL objects as they go, so this runs before the window (and its
+    // context) is torn down with the other singletons.
+    if (ResourceManager* resources = FindInstance<ResourceManager>())
+        resources->Shutdown();
 }
 
 } // namespace KRO

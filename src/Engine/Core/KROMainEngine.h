@@ -45,8 +45,8 @@ class MainEngine : public IBase
     // audio (100 channels), collision settings, logic system, the scene's main space; then the frame-rate
     // limiter (2000 fps, 0.0005 s minimum frame) and the "Vsync" setting. False at the first failing step.
     virtual bool Initialize();
-    // Boots `state`, runs the frame loop until the window's open flag drops, shuts down and deletes `state`.
-    // A null state returns at once.
+    // Boots `state`, runs the frame loop until the window's open flag drops, shuts down and deletes `state`,
+    // then frees every resource (while the GL context lives). A null state returns at once.
     void Run(IGameState* state);
     // Writes mSettings to the settings file (creating the settings folder when missing). Reports nothing.
     void SaveSettings();
@@ -80,6 +80,8 @@ class MainEngine : public IBase
     virtual void LateInitializeSpaces();
     virtual void ReleaseAudio();
     virtual void ClearScene();
+    // Last, once the state is deleted and while the window's GL context still lives: every resource freed.
+    virtual void ReleaseResources();
 };
 
 } // namespace KRO

@@ -1,5 +1,6 @@
 #include "Engine/Core/KROSettings.h"
 
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROJsonFile.h"
 #include "Engine/Platform/KROFilePath.h"
 
@@ -112,10 +113,9 @@ void KeepDamagedFile(const std::string& file)
     const std::string native = NativePath(file);
     const std::string kept = native + ".bad";
     if (std::rename(native.c_str(), kept.c_str()) != 0)
-        std::fprintf(stderr, "Settings: cannot keep the damaged %s as %s: %s\n", native.c_str(), kept.c_str(),
-                     std::strerror(errno));
+        Report("Settings", "cannot keep the damaged %s as %s: %s", native.c_str(), kept.c_str(), std::strerror(errno));
     else
-        std::fprintf(stderr, "Settings: %s was damaged; kept as %s, defaults written\n", native.c_str(), kept.c_str());
+        Report("Settings", "%s was damaged; kept as %s, defaults written", native.c_str(), kept.c_str());
 }
 
 bool EnsureSettingsFolder()
@@ -133,7 +133,7 @@ std::string GetSettingsFolder()
         // No home to put them in: the working folder is the only place left that a player can find.
         static bool reported = false;
         if (!reported)
-            std::fprintf(stderr, "Settings: no per-user data folder is known; using the working folder\n");
+            Report("Settings", "no per-user data folder is known; using the working folder");
         reported = true;
         root = "./";
     }
@@ -175,7 +175,7 @@ void LoadSettingsAtStart(json& settings)
             }
             break;
         case JsonReadResult::Damaged:
-            std::fprintf(stderr, "Settings: %s: %s\n", file.c_str(), error.c_str());
+            Report("Settings", "%s: %s", file.c_str(), error.c_str());
             KeepDamagedFile(file);
             settings = json::object();
             break;

@@ -1,5 +1,6 @@
 #include "Engine/Graphics/KROEmitterProperties.h"
 
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROJsonFile.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/KROTexture.h"
@@ -228,13 +229,13 @@ bool EmitterProperties::Load(const char* path)
     json doc;
     if (!LoadJsonFile(doc, path))
     {
-        std::fprintf(stderr, "Particle settings \"%s\" cannot be read\n", path);
+        Report("Particles", "Particle settings \"%s\" cannot be read", path);
         return false;
     }
     std::string image, error;
     if (!Read(doc, image, &error))
     {
-        std::fprintf(stderr, "Particle settings \"%s\" are not used: %s\n", path, error.c_str());
+        Report("Particles", "Particle settings \"%s\" are not used: %s", path, error.c_str());
         return false;
     }
 
@@ -246,8 +247,7 @@ bool EmitterProperties::Load(const char* path)
     // The image name comes from a data file: only a bare file name inside the particle folder is opened.
     if (!IsPlainFileName(image))
     {
-        std::fprintf(stderr, "Particle settings \"%s\": \"mParticlePath\" is not a file name: %s\n", path,
-                     image.c_str());
+        Report("Particles", "Particle settings \"%s\": \"mParticlePath\" is not a file name: %s", path, image.c_str());
         mParticleTexture = nullptr;
         return true;
     }

@@ -204,7 +204,7 @@ bool LoadFont(const char* path, float size, FontInfo* info, uint8_t** atlas)
     const int offset = ReadWholeFile(path, file) && !file.empty() ? stbtt_GetFontOffsetForIndex(file.data(), 0) : -1;
     if (offset < 0 || !stbtt_InitFont(&font, file.data(), offset))
     {
-        std::fprintf(stderr, "Font \"%s\" cannot be read as a TrueType font\n", path);
+        Report("Font", "Font \"%s\" cannot be read as a TrueType font", path);
         return false;
     }
 

@@ -36,8 +36,6 @@ namespace
 constexpr int kGLMajor = 3;
 constexpr int kGLMinor = 3;
 
-Graphics* gLiveGraphics = nullptr;
-
 float DepthOf(const Renderable* renderable)
 {
     return renderable->mTransform ? renderable->mTransform->mWorld.position.z : 0.0f;
@@ -126,7 +124,7 @@ bool InitOpenGL()
     // points; the version check below still decides.
     if (status != GLEW_OK && !(status == GLEW_ERROR_NO_GLX_DISPLAY && glCreateShader))
     {
-        std::fprintf(stderr, "Error: %s\n", reinterpret_cast<const char*>(glewGetErrorString(status)));
+        Report("Graphics", "Error: %s", reinterpret_cast<const char*>(glewGetErrorString(status)));
         return false;
     }
 
@@ -159,7 +157,6 @@ bool InitOpenGL()
 
 Graphics::Graphics()
 {
-    gLiveGraphics = this;
     // A scene clear deletes every object at once: the lists forget them all, and the editor camera object
     // (deleted with its space) too, until the next scene start names the new one.
     Scene::SetClearHook("Graphics",
@@ -177,13 +174,11 @@ Graphics::Graphics()
 
 Graphics* Graphics::Live()
 {
-    return gLiveGraphics;
+    return FindInstance<Graphics>();
 }
 
 Graphics::~Graphics()
 {
-    if (gLiveGraphics == this)
-        gLiveGraphics = nullptr;
     mCameras.clear();
     mOpaqueRenderables.clear();
     mTranslucentRenderables.clear();

@@ -8,12 +8,21 @@
 namespace KRO
 {
 
+TextureAtlas::TextureAtlas() = default;
+
+TextureAtlas::~TextureAtlas()
+{
+    mAtlas.reset();
+    mTextureLoader.reset();
+}
+
 void TextureAtlas::Load(const char* path)
 {
     if (!path)
         return;
-    mTextureLoader = new spine::CustomTextureLoader;
-    mAtlas = new spine::Atlas(path, mTextureLoader);
+    mAtlas.reset();
+    mTextureLoader = std::make_unique<spine::CustomTextureLoader>();
+    mAtlas = std::make_unique<spine::Atlas>(path, mTextureLoader.get());
 }
 
 spine::AtlasRegion* TextureAtlas::FindRegion(const std::string& name) const

@@ -5,6 +5,7 @@
 #include "Engine/Core/KROBase.h"
 #include "Engine/Math/KRVec2.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,12 @@ class TextureAtlas : public IBase
 {
     KRO_RTTI(TextureAtlas, IBase)
   public:
-    // Makes the page loader and reads the atlas; each page gets the texture resource of its image name.
+    TextureAtlas();
+    // Frees the atlas, then its page loader.
+    ~TextureAtlas() override;
+
+    // Makes the page loader and reads the atlas; each page gets the texture resource of its image name. A
+    // second load replaces the first.
     void Load(const char* path);
 
     // First corner (u, 1 - v) and second corner (u2, 1 - v2) of the region: its top-left and bottom-right in
@@ -42,9 +48,8 @@ class TextureAtlas : public IBase
     // The first region named exactly `name`, or null.
     spine::AtlasRegion* FindRegion(const std::string& name) const;
 
-    // Neither is released with the atlas object: both live until the process ends.
-    spine::Atlas* mAtlas = nullptr;
-    spine::CustomTextureLoader* mTextureLoader = nullptr;
+    std::unique_ptr<spine::CustomTextureLoader> mTextureLoader; // declared first: the atlas goes before it
+    std::unique_ptr<spine::Atlas> mAtlas;
 };
 
 } // namespace KRO

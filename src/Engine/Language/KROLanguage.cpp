@@ -1,5 +1,6 @@
 #include "Engine/Language/KROLanguage.h"
 
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROJsonFile.h"
 #include "Engine/Core/KROSettings.h"
 #include "Engine/Platform/KROFilePath.h"
@@ -25,12 +26,11 @@ struct Category
 const std::vector<Category>& KeyTable()
 {
     static const std::vector<Category> table = {
-        {"Button",
-         {"Play",        "Settings",     "Controls",   "Credits",  "Exit",     "Back",   "Pause",        "Resume",
-          "Continue",    "Restart",      "MainMenu",   "ToggleAI", "Language", "Sound",  "Screen",       "StoryMode",
-          "Multiplayer", "SinglePlayer", "Training",   "English",  "Spanish",  "Basque", "Polish",       "French",
-          "German",      "Japanese",     "ChangeSkin", "Yes",      "No",       "Easy",   "Intermediate", "Hard",
-          "Res1080",     "Res900",       "Res720"}},
+        {"Button", {"Play",   "Settings",  "Controls",     "Credits",      "Exit",     "Back",       "Pause",
+                    "Resume", "Continue",  "Restart",      "MainMenu",     "ToggleAI", "Language",   "Sound",
+                    "Screen", "StoryMode", "Multiplayer",  "SinglePlayer", "Training", "English",    "Spanish",
+                    "Basque", "Polish",    "French",       "German",       "Japanese", "ChangeSkin", "Yes",
+                    "No",     "Easy",      "Intermediate", "Hard",         "Res1080",  "Res900",     "Res720"}},
         {"Text", {"IntroWarn",      "Player",         "Player1",     "Player2",       "Armor",        "Strenght",
                   "Range",          "Speed",          "Fight",       "ChooseFighter", "ChooseMap",    "PressSpace",
                   "PressA",         "PressAS",        "PressB",      "PressSpaceS",   "PressX",       "Jump",
@@ -114,7 +114,7 @@ bool Language::Initialize(json& settings)
         // A setting with no table behind it (a file removed, a hand-edited value): the game starts in a
         // language it has, and the setting follows.
         start = mFiles.count(0) ? 0 : mFiles.begin()->first;
-        std::fprintf(stderr, "Language: no table for the setting %d; starting with %s\n", wanted, kStems[start]);
+        Report("Language", "no table for the setting %d; starting with %s", wanted, kStems[start]);
     }
     if (!SetLanguage(start))
     {
@@ -131,7 +131,7 @@ bool Language::SetLanguage(int32_t index)
     auto found = mFiles.find(index);
     if (found == mFiles.end())
     {
-        std::fprintf(stderr, "Language: there is no table for language %d; staying with %d\n", index, mCurrent);
+        Report("Language", "there is no table for language %d; staying with %d", index, mCurrent);
         return false;
     }
     mCurrent = index;

@@ -2,9 +2,20 @@
 
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Logic/KROLogicComp.h"
+#include "Engine/Scene/KROScene.h"
 
 namespace KRO
 {
+
+LogicSystem::LogicSystem()
+{
+    Scene::SetClearHook("LogicSystem",
+                        []
+                        {
+                            if (LogicSystem* logic = Live())
+                                logic->Clear();
+                        });
+}
 
 LogicSystem* LogicSystem::Live()
 {

@@ -14,6 +14,8 @@ class LogicSystem : public IBase
 {
     KRO_RTTI(LogicSystem, IBase)
   public:
+    // Installs the scene-clear hook that forgets every component.
+    LogicSystem();
     // The instance while one exists, else null; never creates one (for components leaving at exit).
     static LogicSystem* Live();
 

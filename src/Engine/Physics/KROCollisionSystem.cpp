@@ -4,6 +4,7 @@
 #include "Engine/Physics/KROCollider.h"
 #include "Engine/Physics/KRORigidBody.h"
 #include "Engine/Scene/KROGameObject.h"
+#include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROTransformComp.h"
 
 #include <algorithm>
@@ -68,6 +69,16 @@ void SetFighterFacingReader(FighterFacingReader reader)
 FighterFacingReader GetFighterFacingReader()
 {
     return FacingReader();
+}
+
+CollisionSystem::CollisionSystem()
+{
+    Scene::SetClearHook("CollisionSystem",
+                        []
+                        {
+                            if (CollisionSystem* collision = Live())
+                                collision->Clear();
+                        });
 }
 
 CollisionSystem* CollisionSystem::Live()
@@ -160,7 +171,8 @@ void CollisionSystem::Clear()
 void CollisionSystem::Update()
 {
     // True when the pair's shapes have a test and it finds them touching; `contact` then says how.
-    auto touching = [this](const Collider& a, const Collider& b, Contact& contact) {
+    auto touching = [this](const Collider& a, const Collider& b, Contact& contact)
+    {
         ShapeTest test = FindPairTest(a.mShape, b.mShape);
         if (!test)
             return false;

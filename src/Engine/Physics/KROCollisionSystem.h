@@ -54,6 +54,8 @@ class CollisionSystem : public IBase
 {
     KRO_RTTI(CollisionSystem, IBase)
   public:
+    // Installs the scene-clear hook that empties both maps.
+    CollisionSystem();
     // The instance while one exists, else null; never creates one (for colliders leaving at exit).
     static CollisionSystem* Live();
 

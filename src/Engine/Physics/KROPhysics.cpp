@@ -2,9 +2,20 @@
 
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Physics/KRORigidBody.h"
+#include "Engine/Scene/KROScene.h"
 
 namespace KRO
 {
+
+Physics::Physics()
+{
+    Scene::SetClearHook("Physics",
+                        []
+                        {
+                            if (Physics* physics = Live())
+                                physics->Clear();
+                        });
+}
 
 Physics* Physics::Live()
 {

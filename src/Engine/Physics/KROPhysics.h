@@ -15,6 +15,8 @@ class Physics : public IBase
 {
     KRO_RTTI(Physics, IBase)
   public:
+    // Installs the scene-clear hook that forgets every body.
+    Physics();
     // The instance while one exists, else null; never creates one (for bodies leaving at exit).
     static Physics* Live();
 

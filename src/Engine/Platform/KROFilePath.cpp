@@ -188,14 +188,14 @@ bool CreateDir(const char* folder)
             continue;
         if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
         {
-            std::fprintf(stderr, "CreateDir: cannot create %s: %s\n", part.c_str(), std::strerror(errno));
+            Report("CreateDir", "cannot create %s: %s", part.c_str(), std::strerror(errno));
             return false;
         }
     }
     struct stat info;
     if (::stat(native.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
     {
-        std::fprintf(stderr, "CreateDir: cannot create %s\n", native.c_str());
+        Report("CreateDir", "cannot create %s", native.c_str());
         return false;
     }
     return true;

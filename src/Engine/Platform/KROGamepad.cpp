@@ -1,5 +1,6 @@
 #include "Engine/Platform/KROGamepad.h"
 
+#include "Engine/Core/KRODiagnostics.h"
 #include <SDL.h>
 #include <cstdio>
 #include <cstring>
@@ -85,7 +86,7 @@ class SdlPadSource : public PadSource
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         {
-            std::fprintf(stderr, "Game pads are not available: %s\n", SDL_GetError());
+            Report("Input", "Game pads are not available: %s", SDL_GetError());
             mbFailed = true;
             return false;
         }

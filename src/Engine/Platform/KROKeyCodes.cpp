@@ -8,6 +8,87 @@ namespace KRO
 namespace
 {
 
+struct KeyRow
+{
+    SDL_Keycode mKey;
+    int mVk;
+};
+
+// The named keys one by one; several keys of the same meaning (both Shifts, both Enters) share a code.
+constexpr KeyRow kNamedKeys[] = {
+    {SDLK_BACKSPACE, kVkBack},
+    {SDLK_TAB, kVkTab},
+    {SDLK_CLEAR, kVkClear},
+    {SDLK_RETURN, kVkReturn},
+    {SDLK_RETURN2, kVkReturn},
+    {SDLK_KP_ENTER, kVkReturn},
+    {SDLK_LSHIFT, kVkShift},
+    {SDLK_RSHIFT, kVkShift},
+    {SDLK_LCTRL, kVkControl},
+    {SDLK_RCTRL, kVkControl},
+    {SDLK_LALT, kVkMenu},
+    {SDLK_RALT, kVkMenu},
+    {SDLK_PAUSE, kVkPause},
+    {SDLK_CAPSLOCK, kVkCapital},
+    {SDLK_ESCAPE, kVkEscape},
+    {SDLK_SPACE, kVkSpace},
+    {SDLK_PAGEUP, kVkPrior},
+    {SDLK_PAGEDOWN, kVkNext},
+    {SDLK_END, kVkEnd},
+    {SDLK_HOME, kVkHome},
+    {SDLK_LEFT, kVkLeft},
+    {SDLK_UP, kVkUp},
+    {SDLK_RIGHT, kVkRight},
+    {SDLK_DOWN, kVkDown},
+    {SDLK_SELECT, kVkSelect},
+    {SDLK_EXECUTE, kVkExecute},
+    {SDLK_PRINTSCREEN, kVkSnapshot},
+    {SDLK_INSERT, kVkInsert},
+    {SDLK_DELETE, kVkDelete},
+    {SDLK_HELP, kVkHelp},
+    {SDLK_LGUI, kVkLWin},
+    {SDLK_RGUI, kVkRWin},
+    {SDLK_APPLICATION, kVkApps},
+    {SDLK_SLEEP, kVkSleep},
+    {SDLK_KP_0, kVkNumpad0},
+    {SDLK_KP_MULTIPLY, kVkMultiply},
+    {SDLK_KP_PLUS, kVkAdd},
+    {SDLK_KP_COMMA, kVkSeparator},
+    {SDLK_KP_MINUS, kVkSubtract},
+    {SDLK_KP_PERIOD, kVkDecimal},
+    {SDLK_KP_DECIMAL, kVkDecimal},
+    {SDLK_KP_DIVIDE, kVkDivide},
+    {SDLK_NUMLOCKCLEAR, kVkNumLock},
+    {SDLK_SCROLLLOCK, kVkScroll},
+    {SDLK_AC_BACK, kVkBrowserBack},
+    {SDLK_AC_FORWARD, kVkBrowserForward},
+    {SDLK_AC_REFRESH, kVkBrowserRefresh},
+    {SDLK_AC_STOP, kVkBrowserStop},
+    {SDLK_AC_SEARCH, kVkBrowserSearch},
+    {SDLK_AC_BOOKMARKS, kVkBrowserFavorites},
+    {SDLK_AC_HOME, kVkBrowserHome},
+    {SDLK_AUDIOMUTE, kVkVolumeMute},
+    {SDLK_VOLUMEDOWN, kVkVolumeDown},
+    {SDLK_VOLUMEUP, kVkVolumeUp},
+    {SDLK_AUDIONEXT, kVkMediaNextTrack},
+    {SDLK_AUDIOPREV, kVkMediaPrevTrack},
+    {SDLK_AUDIOSTOP, kVkMediaStop},
+    {SDLK_AUDIOPLAY, kVkMediaPlayPause},
+    {SDLK_MAIL, kVkLaunchMail},
+    {SDLK_MEDIASELECT, kVkLaunchMediaSelect},
+    {SDLK_SEMICOLON, kVkOem1},
+    {SDLK_EQUALS, kVkOemPlus},
+    {SDLK_COMMA, kVkOemComma},
+    {SDLK_MINUS, kVkOemMinus},
+    {SDLK_PERIOD, kVkOemPeriod},
+    {SDLK_SLASH, kVkOem2},
+    {SDLK_BACKQUOTE, kVkOem3},
+    {SDLK_LEFTBRACKET, kVkOem4},
+    {SDLK_BACKSLASH, kVkOem5},
+    {SDLK_RIGHTBRACKET, kVkOem6},
+    {SDLK_QUOTE, kVkOem7},
+};
+
 int FromKeycode(SDL_Keycode key)
 {
     // Letters arrive as their lower-case character, digits as themselves.
@@ -22,147 +103,10 @@ int FromKeycode(SDL_Keycode key)
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
         return kVkNumpad0 + 1 + (key - SDLK_KP_1);
 
-    switch (key)
-    {
-    case SDLK_BACKSPACE:
-        return kVkBack;
-    case SDLK_TAB:
-        return kVkTab;
-    case SDLK_CLEAR:
-        return kVkClear;
-    case SDLK_RETURN:
-    case SDLK_RETURN2:
-    case SDLK_KP_ENTER:
-        return kVkReturn;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-        return kVkShift;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-        return kVkControl;
-    case SDLK_LALT:
-    case SDLK_RALT:
-        return kVkMenu;
-    case SDLK_PAUSE:
-        return kVkPause;
-    case SDLK_CAPSLOCK:
-        return kVkCapital;
-    case SDLK_ESCAPE:
-        return kVkEscape;
-    case SDLK_SPACE:
-        return kVkSpace;
-    case SDLK_PAGEUP:
-        return kVkPrior;
-    case SDLK_PAGEDOWN:
-        return kVkNext;
-    case SDLK_END:
-        return kVkEnd;
-    case SDLK_HOME:
-        return kVkHome;
-    case SDLK_LEFT:
-        return kVkLeft;
-    case SDLK_UP:
-        return kVkUp;
-    case SDLK_RIGHT:
-        return kVkRight;
-    case SDLK_DOWN:
-        return kVkDown;
-    case SDLK_SELECT:
-        return kVkSelect;
-    case SDLK_EXECUTE:
-        return kVkExecute;
-    case SDLK_PRINTSCREEN:
-        return kVkSnapshot;
-    case SDLK_INSERT:
-        return kVkInsert;
-    case SDLK_DELETE:
-        return kVkDelete;
-    case SDLK_HELP:
-        return kVkHelp;
-    case SDLK_LGUI:
-        return kVkLWin;
-    case SDLK_RGUI:
-        return kVkRWin;
-    case SDLK_APPLICATION:
-        return kVkApps;
-    case SDLK_SLEEP:
-        return kVkSleep;
-    case SDLK_KP_0:
-        return kVkNumpad0;
-    case SDLK_KP_MULTIPLY:
-        return kVkMultiply;
-    case SDLK_KP_PLUS:
-        return kVkAdd;
-    case SDLK_KP_COMMA:
-        return kVkSeparator;
-    case SDLK_KP_MINUS:
-        return kVkSubtract;
-    case SDLK_KP_PERIOD:
-    case SDLK_KP_DECIMAL:
-        return kVkDecimal;
-    case SDLK_KP_DIVIDE:
-        return kVkDivide;
-    case SDLK_NUMLOCKCLEAR:
-        return kVkNumLock;
-    case SDLK_SCROLLLOCK:
-        return kVkScroll;
-    case SDLK_AC_BACK:
-        return kVkBrowserBack;
-    case SDLK_AC_FORWARD:
-        return kVkBrowserForward;
-    case SDLK_AC_REFRESH:
-        return kVkBrowserRefresh;
-    case SDLK_AC_STOP:
-        return kVkBrowserStop;
-    case SDLK_AC_SEARCH:
-        return kVkBrowserSearch;
-    case SDLK_AC_BOOKMARKS:
-        return kVkBrowserFavorites;
-    case SDLK_AC_HOME:
-        return kVkBrowserHome;
-    case SDLK_AUDIOMUTE:
-        return kVkVolumeMute;
-    case SDLK_VOLUMEDOWN:
-        return kVkVolumeDown;
-    case SDLK_VOLUMEUP:
-        return kVkVolumeUp;
-    case SDLK_AUDIONEXT:
-        return kVkMediaNextTrack;
-    case SDLK_AUDIOPREV:
-        return kVkMediaPrevTrack;
-    case SDLK_AUDIOSTOP:
-        return kVkMediaStop;
-    case SDLK_AUDIOPLAY:
-        return kVkMediaPlayPause;
-    case SDLK_MAIL:
-        return kVkLaunchMail;
-    case SDLK_MEDIASELECT:
-        return kVkLaunchMediaSelect;
-    case SDLK_SEMICOLON:
-        return kVkOem1;
-    case SDLK_EQUALS:
-        return kVkOemPlus;
-    case SDLK_COMMA:
-        return kVkOemComma;
-    case SDLK_MINUS:
-        return kVkOemMinus;
-    case SDLK_PERIOD:
-        return kVkOemPeriod;
-    case SDLK_SLASH:
-        return kVkOem2;
-    case SDLK_BACKQUOTE:
-        return kVkOem3;
-    case SDLK_LEFTBRACKET:
-        return kVkOem4;
-    case SDLK_BACKSLASH:
-        return kVkOem5;
-    case SDLK_RIGHTBRACKET:
-        return kVkOem6;
-    case SDLK_QUOTE:
-        return kVkOem7;
-    default:
-        return -1;
-    }
+    for (const KeyRow& row : kNamedKeys)
+        if (row.mKey == key)
+            return row.mVk;
+    return -1;
 }
 
 // The keys whose symbol depends on the layout, by their position on a US keyboard.

@@ -1,5 +1,6 @@
 #include "Engine/Platform/KROMessageBox.h"
 
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Platform/KROClock.h"
 #include "Engine/Platform/KROFRC.h"
@@ -41,13 +42,13 @@ BoxAnswer AskUser(const std::string& caption, const std::string& text, BoxButton
     if (gRecording || RecordingFromEnvironment())
     {
         gRecorded.push_back({caption, text});
-        std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+        Report("Message box", "[%s] %s", caption.c_str(), text.c_str());
         if (buttons == BoxButtons::Ok)
             return BoxAnswer::Ok;
         return gRecording ? gRecordedAnswer : BoxAnswer::Ignore;
     }
 
-    std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());
+    Report("Message box", "%s\n%s", caption.c_str(), text.c_str());
     SDL_MessageBoxButtonData okButtons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"}};
     SDL_MessageBoxButtonData ariButtons[] = {

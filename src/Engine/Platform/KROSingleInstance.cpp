@@ -1,5 +1,6 @@
 #include "Engine/Platform/KROSingleInstance.h"
 
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Platform/KROFilePath.h"
 
 #include <cerrno>
@@ -23,7 +24,7 @@ InstanceCheck AcquireSingleInstance(const std::string& folder)
         return InstanceCheck::First;
     if (folder.empty())
     {
-        std::fprintf(stderr, "No per-user folder for the instance lock; another copy of the game is not detected\n");
+        Report("Instance", "No per-user folder for the instance lock; another copy of the game is not detected");
         return InstanceCheck::Unchecked;
     }
     if (!PathExists(folder))
@@ -34,7 +35,7 @@ InstanceCheck AcquireSingleInstance(const std::string& folder)
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
     {
-        std::fprintf(stderr, "Cannot open the instance lock %s: %s\n", path.c_str(), std::strerror(errno));
+        Report("Instance", "Cannot open the instance lock %s: %s", path.c_str(), std::strerror(errno));
         return InstanceCheck::Unchecked;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0)
@@ -43,7 +44,7 @@ InstanceCheck AcquireSingleInstance(const std::string& folder)
         close(fd);
         if (error == EWOULDBLOCK)
             return InstanceCheck::AlreadyRunning;
-        std::fprintf(stderr, "Cannot lock %s: %s\n", path.c_str(), std::strerror(error));
+        Report("Instance", "Cannot lock %s: %s", path.c_str(), std::strerror(error));
         return InstanceCheck::Unchecked;
     }
     gLockFd = fd;

@@ -1,6 +1,7 @@
 #include "Engine/Platform/KROWindow.h"
 
 #include "Engine/Audio/KROAudio.h"
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Platform/Audio/KROAudioRuntime.h"
@@ -48,7 +49,7 @@ bool Window::Create()
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
-        std::fprintf(stderr, "The video system did not start: %s\n", SDL_GetError());
+        Report("Window", "The video system did not start: %s", SDL_GetError());
         ShowMessageBox(kFailureCaption, "Call to RegisterClassEx failed!", BoxButtons::Ok);
         mbOpen = false;
         return false;
@@ -76,14 +77,14 @@ bool Window::Create()
         if (!gGLContext)
         {
             // A window we cannot draw into is no use to the game: it counts as not created.
-            std::fprintf(stderr, "No OpenGL 3.3 core context for the window: %s\n", SDL_GetError());
+            Report("Window", "No OpenGL 3.3 core context for the window: %s", SDL_GetError());
             SDL_DestroyWindow(gWindowHandle);
             gWindowHandle = nullptr;
         }
     }
     else
     {
-        std::fprintf(stderr, "The window could not be created: %s\n", SDL_GetError());
+        Report("Window", "The window could not be created: %s", SDL_GetError());
     }
 
     if (!gWindowHandle)
@@ -301,8 +302,9 @@ bool Window::SetVsync(bool on)
     if (!mbSwapIntervalRefusalReported)
     {
         mbSwapIntervalRefusalReported = true;
-        std::fprintf(stderr, "The display driver refused to change the swap interval (%s): the \"Vsync\" setting has no effect.\n",
-                     SDL_GetError());
+        Report("Window",
+               "The display driver refused to change the swap interval (%s): the \"Vsync\" setting has no effect.",
+               SDL_GetError());
     }
     return false;
 }

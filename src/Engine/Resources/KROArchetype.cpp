@@ -1,5 +1,6 @@
 #include "Engine/Resources/KROArchetype.h"
 
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Resources/KROResourceManager.h"
@@ -16,7 +17,7 @@ GameObject* InstantiateArchetype(const std::string& name, GameObject* target, bo
     // The name becomes part of a path, and effect tables in data name archetypes too.
     if (!IsPlainFileName(name))
     {
-        std::fprintf(stderr, "Archetype: \"%s\" is not a plain archetype name; nothing is placed\n", name.c_str());
+        Report("Archetype", "\"%s\" is not a plain archetype name; nothing is placed", name.c_str());
         return nullptr;
     }
     const std::string fileName = name + ".arch";
@@ -36,7 +37,7 @@ GameObject* InstantiateArchetype(const Archetype& archetype, GameObject* target,
 {
     if (!target)
     {
-        std::fprintf(stderr, "Archetype: %s: no space to place the object in; nothing is placed\n", source.c_str());
+        Report("Archetype", "%s: no space to place the object in; nothing is placed", source.c_str());
         return nullptr;
     }
     GameObject* object = GetInstance<Factory>()->Create<GameObject>();
@@ -49,8 +50,8 @@ GameObject* InstantiateArchetype(const Archetype& archetype, GameObject* target,
     {
         // The object has not started, so deleting it undoes everything (it also leaves the target's list).
         const std::string where = FindUnreadableKey(archetype.mDocument);
-        std::fprintf(stderr, "Archetype: %s: key %s: %s; nothing is placed\n", source.c_str(),
-                     where.empty() ? "?" : where.c_str(), JsonErrorText(e.what()).c_str());
+        Report("Archetype", "%s: key %s: %s; nothing is placed", source.c_str(), where.empty() ? "?" : where.c_str(),
+               JsonErrorText(e.what()).c_str());
         delete object;
         return nullptr;
     }

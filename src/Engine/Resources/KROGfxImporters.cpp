@@ -1,5 +1,6 @@
 #include "Engine/Resources/KROGfxImporters.h"
 
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROJsonFile.h"
 #include "Engine/Graphics/KROGfxSystem.h"
 #include "Engine/Platform/KROFilePath.h"
@@ -29,10 +30,10 @@ bool ReadDescriptor(const char* path, const char* what, json& doc)
     case JsonReadResult::Loaded:
         return true;
     case JsonReadResult::Damaged:
-        std::fprintf(stderr, "%s: the %s descriptor is not JSON (%s)\n", path, what, error.c_str());
+        Report("Resources", "%s: the %s descriptor is not JSON (%s)", path, what, error.c_str());
         return false;
     default:
-        std::fprintf(stderr, "%s: the %s descriptor cannot be opened\n", path, what);
+        Report("Resources", "%s: the %s descriptor cannot be opened", path, what);
         return false;
     }
 }
@@ -50,7 +51,7 @@ bool ReadDescriptorString(const json& doc, const char* key, const char* path, co
             return true;
         }
     }
-    std::fprintf(stderr, "%s: \"%s\" is missing or not a string; the %s is not loaded\n", path, key, what);
+    Report("Resources", "%s: \"%s\" is missing or not a string; the %s is not loaded", path, key, what);
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "Engine/Platform/KROFilePath.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -45,13 +46,13 @@ template <typename T> class TResource : public IResource
     KRO_RTTI(TResource<T>, IResource)
   public:
     TResource() = default;
-    ~TResource() override { delete mRawResource; }
+    ~TResource() override = default;
 
     void SetRawResource(IBase* object, bool deleteOld) override;
-    T* GetRawResource() const override { return mRawResource; }
+    T* GetRawResource() const override { return mRawResource.get(); }
     const char* ResourceTypeName() const override { return T::GetStaticType()->mName.c_str(); }
 
-    T* mRawResource = nullptr; // owned
+    std::unique_ptr<T> mRawResource;
 };
 
 // Broadcast (no listener) at the end of every ResourceManager::LoadResource whose file exists and has an
@@ -76,7 +77,7 @@ void ReportWrongResourceType(const char* wrapperType, const IBase* object);
 
 template <typename T> void TResource<T>::SetRawResource(IBase* object, bool deleteOld)
 {
-    if (object == mRawResource)
+    if (object == mRawResource.get())
         return;
     T* typed = dynamic_cast<T*>(object);
     if (object && !typed)
@@ -84,9 +85,10 @@ template <typename T> void TResource<T>::SetRawResource(IBase* object, bool dele
         ReportWrongResourceType(GetType()->mName.c_str(), object);
         return;
     }
-    if (deleteOld)
-        delete mRawResource;
-    mRawResource = typed;
+    // Without deleteOld the old object has another owner now (it moved to another wrapper).
+    if (!deleteOld)
+        (void)mRawResource.release();
+    mRawResource.reset(typed);
 }
 
 } // namespace KRO

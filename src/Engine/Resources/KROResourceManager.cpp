@@ -13,8 +13,22 @@ namespace KRO
 
 ResourceManager::~ResourceManager()
 {
-    // Wrappers, strays and importers stay alive to the end of the process on purpose: their objects (GPU
-    // textures, sounds) may belong to systems that are already gone when the singletons are torn down.
+    Shutdown();
+}
+
+void ResourceManager::Shutdown()
+{
+    // Moved out first: an object's destructor that asks the manager for something finds empty tables, never a
+    // half-freed one.
+    auto resources = std::move(mResources);
+    auto strays = std::move(mStrays);
+    auto importers = std::move(mImporters);
+    mResources.clear();
+    mStrays.clear();
+    mImporters.clear();
+    resources.clear();
+    strays.clear();
+    importers.clear();
 }
 
 IResource* ResourceManager::LoadResource(const char* path, bool reload, bool deferred)
@@ -34,7 +48,7 @@ IResource* ResourceManager::LoadResource(const char* path, bool reload, bool def
     auto importerIt = mImporters.find(file.mExtension);
     if (importerIt == mImporters.end() || !importerIt->second)
         return nullptr;
-    IResourceImporter* importer = importerIt->second;
+    IResourceImporter* importer = importerIt->second.get();
 
     auto& table = mResources[importer->ResourceTypeName()];
     const std::string key = file.mName + file.mExtension;
@@ -54,20 +68,19 @@ IResource* ResourceManager::LoadResource(const char* path, bool reload, bool def
         if (!wrapper)
             return nullptr;
         wrapper->mName = key;
-        table.emplace(key, wrapper);
+        table.emplace(key, std::unique_ptr<IResource>(wrapper));
     }
     else
     {
-        wrapper = entry->second;
+        wrapper = entry->second.get();
         if (reload)
         {
-            if (IResource* fresh = importer->Import(path))
+            if (std::unique_ptr<IResource> fresh{importer->Import(path)})
             {
                 // The fresh object moves into the registered wrapper, which everyone holds; the old object
                 // goes (unless the importer handed back that very object, as the sound cache does).
                 wrapper->SetRawResource(fresh->GetRawResource(), true);
                 fresh->SetRawResource(nullptr, false);
-                delete fresh;
             }
         }
     }
@@ -102,7 +115,7 @@ IResource* ResourceManager::FindResource(const std::string& typeName, const std:
     if (table == mResources.end())
         return nullptr;
     auto it = table->second.find(name);
-    return it == table->second.end() ? nullptr : it->second;
+    return it == table->second.end() ? nullptr : it->second.get();
 }
 
 void ResourceManager::LoadFolder(const char* folder)
@@ -117,16 +130,9 @@ void ResourceManager::LoadFolder(const char* folder)
 
 void ResourceManager::AddImporter(const char* extension, IResourceImporter* importer)
 {
-    const std::string key = extension ? extension : "";
-    auto it = mImporters.find(key);
-    if (it != mImporters.end())
-    {
-        if (it->second != importer)
-            delete it->second;
-        it->second = importer;
-        return;
-    }
-    mImporters.emplace(key, importer);
+    std::unique_ptr<IResourceImporter>& slot = mImporters[extension ? extension : ""];
+    if (slot.get() != importer)
+        slot.reset(importer);
 }
 
 void ResourceManager::ToJson(json& j) const
@@ -154,7 +160,7 @@ void ResourceManager::ToJson(json& j) const
     }
 }
 
-IResource*& ResourceManager::StraySlot(const std::string& typeName, const std::string& name)
+std::unique_ptr<IResource>& ResourceManager::StraySlot(const std::string& typeName, const std::string& name)
 {
     auto [it, inserted] = mStrays.emplace(typeName + "/" + name, nullptr);
     if (inserted)

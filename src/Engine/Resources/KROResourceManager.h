@@ -8,14 +8,16 @@
 // A missing file gives no object. It does make sure the default image (kDefaultImagePath) is registered and
 // loaded, once: the default image is never reloaded behind the back of whoever draws with it.
 //
-// The manager owns wrappers and importers and leaves them to the end of the process (objects such as textures
-// must not be freed after the systems they belong to are gone). Main thread only.
+// The manager owns wrappers and importers. Shutdown frees them; the engine calls it while the GL context and
+// the audio system still live (objects such as textures must not be freed after the systems they belong to
+// are gone), and the destructor frees whatever is left. Main thread only.
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Resources/KROResource.h"
 #include "Engine/Resources/KROResourceImporter.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace KRO
@@ -28,7 +30,11 @@ class ResourceManager : public IBase
     KRO_RTTI(ResourceManager, IBase)
   public:
     ResourceManager() = default;
-    ~ResourceManager() override; // frees its maps only (see above)
+    ~ResourceManager() override; // Shutdown
+
+    // Frees every wrapper (with its object), stray and importer. The manager stays usable: later requests
+    // register anew once importers are added again.
+    void Shutdown();
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
 
@@ -65,18 +71,18 @@ class ResourceManager : public IBase
     // The wrapper filed under `typeName` / `name`, or null. Loads nothing.
     IResource* FindResource(const std::string& typeName, const std::string& name) const;
 
-    // resource type name -> key -> wrapper (owned)
-    std::map<std::string, std::map<std::string, IResource*>> mResources;
-    // extension with its dot -> importer (owned)
-    std::map<std::string, IResourceImporter*> mImporters;
+    // resource type name -> key -> wrapper
+    std::map<std::string, std::map<std::string, std::unique_ptr<IResource>>> mResources;
+    // extension with its dot -> importer
+    std::map<std::string, std::unique_ptr<IResourceImporter>> mImporters;
 
   private:
     // Registers and loads the default image when it is not loaded yet; nothing when it already is.
     void EnsureDefaultImage();
     // A wrapper filed under a name holds another wrapper type (two object types sharing one type name, a
     // programmer's mistake): reported once, and a stray empty wrapper, kept in this slot, is handed out.
-    IResource*& StraySlot(const std::string& typeName, const std::string& name);
-    std::map<std::string, IResource*> mStrays; // owned
+    std::unique_ptr<IResource>& StraySlot(const std::string& typeName, const std::string& name);
+    std::map<std::string, std::unique_ptr<IResource>> mStrays;
 };
 
 template <typename T> TResource<T>* ResourceManager::GetResource(const char* name)
@@ -88,21 +94,20 @@ template <typename T> TResource<T>* ResourceManager::GetResource(const char* nam
     {
         TResource<T>* wrapper = GetInstance<Factory>()->Create<TResource<T>>();
         wrapper->mName = key;
-        table.emplace(key, wrapper);
+        table.emplace(key, std::unique_ptr<IResource>(wrapper));
         return wrapper;
     }
-    IResource* entry = it->second;
+    IResource* entry = it->second.get();
     auto* typed = dynamic_cast<TResource<T>*>(entry);
     if (!typed)
     {
-        IResource*& stray = StraySlot(T::GetStaticType()->mName, key);
-        if (!dynamic_cast<TResource<T>*>(stray))
+        std::unique_ptr<IResource>& stray = StraySlot(T::GetStaticType()->mName, key);
+        if (!dynamic_cast<TResource<T>*>(stray.get()))
         {
-            delete stray;
-            stray = GetInstance<Factory>()->Create<TResource<T>>();
+            stray.reset(GetInstance<Factory>()->Create<TResource<T>>());
             stray->mName = key;
         }
-        return static_cast<TResource<T>*>(stray);
+        return static_cast<TResource<T>*>(stray.get());
     }
     if (!typed->GetRawResource())
     {

@@ -1,5 +1,6 @@
 #include "Engine/Resources/KROTextureLoading.h"
 
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/KROTexture.h"
@@ -146,7 +147,7 @@ TextureLoadReport LoadTexturesParallel(const TextureLoadOptions& options)
     std::vector<Job> jobs;
     for (auto& entry : table)
     {
-        auto* wrapper = dynamic_cast<TResource<Texture>*>(entry.second);
+        auto* wrapper = dynamic_cast<TResource<Texture>*>(entry.second.get());
         if (!wrapper || wrapper->GetRawResource())
             continue;
         // Made here, on the main thread: the constructor creates the OpenGL texture object.
@@ -179,8 +180,8 @@ TextureLoadReport LoadTexturesParallel(const TextureLoadOptions& options)
         if (texture->mWidth * texture->mHeight == 0)
         {
             ++report.mFailed;
-            std::fprintf(stderr, "Texture \"%s\": no image could be read from \"%s\"; it stays empty\n",
-                         texture->mName.c_str(), job.mFullPath.c_str());
+            Report("Texture", "Texture \"%s\": no image could be read from \"%s\"; it stays empty",
+                   texture->mName.c_str(), job.mFullPath.c_str());
         }
         // Filled in place, keeping its name and path: sprites and the editor may hold this wrapper already.
         job.mWrapper->SetRawResource(texture, false);

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROJsonRead.h"
+#include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
 
 #include <algorithm>
@@ -71,6 +72,9 @@ GameObject::GameObject()
 
 GameObject::~GameObject()
 {
+    // Out of the queue first: a queue only ever holds live objects.
+    if (mDestroyQueue)
+        mDestroyQueue->ForgetQueued(this);
     GameObject::Shutdown();
     // Deleting an attached object must not leave a dangling entry in its parent's list.
     if (mParent)
@@ -118,6 +122,7 @@ void GameObject::Initialize()
 
 void GameObject::LateInitialize()
 {
+    mbLateInitialized = true;
     const size_t compCount = mComponents.size();
     for (size_t i = 0; i < compCount && i < mComponents.size(); ++i)
         if (mComponents[i])

@@ -9,10 +9,11 @@
 //                   during the pass are not visited (whoever adds them starts them); children are counted
 //                   after the components have started, so a child a component makes for its own object
 //                   starts with it, while objects attached here during the children's pass do not.
-//   LateInitialize  each component's LateInitialize in list order, then each child's LateInitialize.
+//   LateInitialize  marks the object (mbLateInitialized), then each component's LateInitialize in list
+//                   order, then each child's LateInitialize.
 //   Shutdown        for each component in list order: OnDestroy, Shutdown, delete; then each child:
 //                   Shutdown, delete. Both lists end empty; the object itself survives.
-//   Destructor      Shutdown, and the object leaves its parent's child list.
+//   Destructor      Shutdown, and the object leaves its parent's child list and any destroy queue.
 // AddComp and FromJson call no lifecycle operation; the caller starts what they made.
 //
 // JSON: a GameObjectBlock {"children", "components", "locked", "name", "tag", "uid"} with each component as
@@ -77,7 +78,8 @@ class GameObject : public IBase
     // Every descendant (not this object) in breadth-first order.
     std::vector<GameObject*> GetDescendants() const;
 
-    bool mbPendingDestroy = false;      // queued for destruction by its space
+    bool mbPendingDestroy = false;      // queued for destruction by a space (mDestroyQueue)
+    bool mbLateInitialized = false;     // LateInitialize has run; a space's pass skips the object
     bool mbLocked = false;              // "locked": the editor gizmo leaves it alone
     bool mbFighter = false;             // set by the fighter component; collision tests it
     bool mbSave = true;                 // false: never written to JSON
@@ -85,6 +87,7 @@ class GameObject : public IBase
     GameObject* mParent = nullptr;      // not owned; a space has none
     std::vector<GameObject*> mChildren; // owned
     Space* mSpace = nullptr;            // the space the object belongs to; a space points to itself
+    Space* mDestroyQueue = nullptr;     // not owned: the space whose queue holds the object, while queued
 
   protected:
     // The child halves of LateInitialize and Shutdown, shared with Space, which runs them without its own

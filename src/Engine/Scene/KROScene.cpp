@@ -1,20 +1,16 @@
 #include "Engine/Scene/KROScene.h"
 
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROJsonFile.h"
 #include "Engine/Core/KROSingleton.h"
-#include "Engine/Graphics/KROGfxSystem.h"
-#include "Engine/Physics/KROCollisionSystem.h"
-#include "Engine/Logic/KROLogicSystem.h"
-#include "Engine/Physics/KROPhysics.h"
 #include "Engine/Platform/KROFilePath.h"
 #include "Engine/Platform/KROWindow.h"
 #include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Scene/KROBlockCheck.h"
 #include "Engine/Scene/KROSpace.h"
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -62,9 +58,60 @@ void RunHooks(const HookList& hooks)
         entry.second();
 }
 
-void Report(const std::string& source, const std::string& text)
+void ReportScene(const std::string& source, const std::string& text)
 {
-    std::fprintf(stderr, "Scene: %s: %s\n", source.c_str(), text.c_str());
+    Report("Scene", "%s: %s", source.c_str(), text.c_str());
+}
+
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+// "data\Scenes\" or "data/Scenes/", the separators of either kind.
+bool StartsWithScenesFolder(const std::string& path)
+{
+    if (path.size() < kScenesFolder.size())
+        return false;
+    for (size_t i = 0; i < kScenesFolder.size(); ++i)
+        if (path[i] != kScenesFolder[i] && !(IsSeparator(kScenesFolder[i]) && IsSeparator(path[i])))
+            return false;
+    return true;
+}
+
+// A path below the scenes folder: every segment after the folder is a plain name (no "..", ".", empty
+// segment, drive or colon), and the last one names a file.
+bool StaysInScenesFolder(const std::string& path)
+{
+    if (!StartsWithScenesFolder(path))
+        return false;
+    const std::string rest = path.substr(kScenesFolder.size());
+    if (rest.empty())
+        return false;
+    size_t begin = 0;
+    while (true)
+    {
+        size_t end = begin;
+        while (end < rest.size() && !IsSeparator(rest[end]))
+            ++end;
+        const std::string segment = rest.substr(begin, end - begin);
+        if (!IsPlainFileName(segment))
+            return false;
+        if (end == rest.size())
+        {
+            FilePath split;
+            split.SetPath(segment.c_str());
+            return !split.mName.empty();
+        }
+        begin = end + 1;
+    }
+}
+
+json WithNoSpaces(const json& document)
+{
+    json copy = document;
+    copy["spaces"] = nullptr;
+    return copy;
 }
 
 // The window while one exists; a scene loaded without one (tests, tools) announces a size of 0 x 0.
@@ -101,21 +148,17 @@ void Scene::SetLoadedHook(const std::string& name, std::function<void()> hook)
 void Scene::ChangeScene(const std::string& name)
 {
     std::string path = name;
-    if (path.find(kScenesFolder) == std::string::npos)
+    if (!StartsWithScenesFolder(path))
     {
         path = kScenesFolder + path;
         if (path.find(".json") == std::string::npos)
             path += ".json";
     }
-    // Scene names come from data (scene buttons) and from the editor: only a file directly in the scenes
-    // folder is taken.
-    const bool inFolder = path.compare(0, kScenesFolder.size(), kScenesFolder) == 0;
-    const std::string fileName = inFolder ? path.substr(kScenesFolder.size()) : std::string();
-    FilePath split;
-    split.SetPath(fileName.c_str());
-    if (!inFolder || !IsPlainFileName(fileName) || split.mName.empty())
+    // Scene names come from data (scene buttons) and from the editor: only a file inside the scenes folder
+    // (subfolders included) is taken, never one that climbs out of it.
+    if (!StaysInScenesFolder(path))
     {
-        Report(name, "not a scene of " + kScenesFolder + "; the change is refused");
+        ReportScene(name, "not a scene of " + kScenesFolder + "; the change is refused");
         return;
     }
     mNextScenePath = path;
@@ -135,18 +178,16 @@ bool Scene::LoadScene(const std::string& path)
     case JsonReadResult::Loaded:
         break;
     case JsonReadResult::Damaged:
-        Report(path, "not a JSON document (" + JsonErrorText(error.c_str()) + "); the current scene stays");
+        ReportScene(path, "not a JSON document (" + JsonErrorText(error.c_str()) + "); the current scene stays");
         return false;
     default:
-        Report(path, "cannot be read; the current scene stays");
+        ReportScene(path, "cannot be read; the current scene stays");
         return false;
     }
-    if (!document.is_object() || !document.contains("spaces"))
-    {
-        Report(path, "key \"spaces\" is missing; the current scene stays");
-        return false;
-    }
-    if (!ReadScene(document, path))
+    // A file without "spaces" holds a scene without spaces: it replaces the running one, as an empty list
+    // does (reading the document alone would only rename the running scene).
+    const bool noSpaces = document.is_object() && !document.contains("spaces");
+    if (!ReadScene(noSpaces ? WithNoSpaces(document) : document, path))
         return false;
 
     FilePath split;
@@ -171,7 +212,7 @@ bool Scene::ReadScene(const json& j, const std::string& source)
 {
     if (!j.is_object())
     {
-        Report(source, "the document is not an object; the current scene stays");
+        ReportScene(source, "the document is not an object; the current scene stays");
         return false;
     }
 
@@ -198,8 +239,8 @@ bool Scene::ReadScene(const json& j, const std::string& source)
         }
         if (!it->is_null() && !it->is_array())
         {
-            Report(source, "key \"spaces\": " + std::string("type must be array, but is ") + it->type_name() +
-                               "; the current scene stays");
+            ReportScene(source, "key \"spaces\": " + std::string("type must be array, but is ") + it->type_name() +
+                                    "; the current scene stays");
             return false;
         }
         spaces = it->is_null() ? nullptr : &*it;
@@ -228,8 +269,8 @@ bool Scene::ReadScene(const json& j, const std::string& source)
         }
         else
             where = "\"name\"";
-        Report(source, "key " + (where.empty() ? std::string("?") : where) + ": " + JsonErrorText(e.what()) +
-                           "; the current scene stays");
+        ReportScene(source, "key " + (where.empty() ? std::string("?") : where) + ": " + JsonErrorText(e.what()) +
+                                "; the current scene stays");
         dropStaged();
         return false;
     }
@@ -281,7 +322,7 @@ bool Scene::SaveScene(const std::string& path)
     ToJson(scene);
     bool ok = MakeFolderOf(path) && SaveJsonFile(scene, path);
     if (!ok)
-        Report(path, "the scene could not be saved");
+        ReportScene(path, "the scene could not be saved");
 
     FilePath split;
     split.SetPath(path.c_str());
@@ -290,7 +331,7 @@ bool Scene::SaveScene(const std::string& path)
     GetInstance<ResourceManager>()->ToJson(list);
     if (!MakeFolderOf(listPath) || !SaveJsonFile(list, listPath))
     {
-        Report(listPath, "the resource list could not be saved");
+        ReportScene(listPath, "the resource list could not be saved");
         ok = false;
     }
     return ok;
@@ -301,19 +342,7 @@ void Scene::ClearScene()
     DestroySpaces();
     mCamera = nullptr;
     mCurrentSpace = nullptr;
-    // Lists that refer to scene objects without their components' Shutdown taking them out.
-    if (CollisionSystem* collision = CollisionSystem::Live())
-        collision->Clear();
-    if (LogicSystem* logic = LogicSystem::Live())
-        logic->Clear();
-    if (Physics* physics = Physics::Live())
-        physics->Clear();
-    if (Graphics* graphics = Graphics::Live())
-    {
-        graphics->mCameras.clear();
-        graphics->mOpaqueRenderables.clear();
-        graphics->mTranslucentRenderables.clear();
-    }
+    // Every system that keeps lists of scene objects forgets them in a clear hook of its own.
     RunHooks(ClearHooks());
     GetInstance<EventSystem>()->Clear();
 }

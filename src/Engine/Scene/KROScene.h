@@ -5,8 +5,9 @@
 // Scene file: data\Scenes\<name>.json = {"name": string, "spaces": [GameObjectBlock, ...] or null}. Beside every
 // saved scene the resource list goes to data\Resources\<file stem>_resources.json.
 //
-// Bad data never ends the game: a scene file that is not JSON, lacks "spaces" or holds a key of the wrong JSON
-// type is reported once on stderr with the file and the key, and the scene that was running stays as it was.
+// Bad data never ends the game: a scene file that is not a JSON object or holds a key of the wrong JSON type
+// is reported once (Report, area "Scene") with the file and the key, and the scene that was running stays as
+// it was. A file without "spaces" is a scene without spaces, like an empty list.
 //
 // Entry points of the frame loop and start-up, in the order they are used:
 //   EnsureMainSpace               start-up: a space named "Main" when the scene has none
@@ -15,9 +16,9 @@
 //                                 and only then does the game state's OnSceneStart follow
 //   UpdateSpaces                  every frame, after collision (also while paused)
 //   ClearScene                    shutdown, after the audio system is released
-// ClearScene empties the collision system's collider maps and the graphics system's camera and renderable
-// lists itself; anything else that points into the scene (the editor's selection) forgets it in a clear hook
-// (SetClearHook). A load broadcasts a WindowEvent with the window's size, then runs the loaded hooks.
+// ClearScene knows no system: every system that keeps lists of scene objects (collision, logic, physics,
+// graphics, the editor's selection) installs a clear hook of its own (SetClearHook) and forgets them there.
+// A load broadcasts a WindowEvent with the window's size, then runs the loaded hooks.
 #include "Engine/Core/KROBase.h"
 
 #include <functional>
@@ -43,8 +44,9 @@ class Scene : public IBase
 
     // Requests a change for the next frame; a second request in the same frame replaces the first. A plain
     // name becomes "data\Scenes\<name>.json" (".json" only added when the text holds none); a path that
-    // starts with "data\Scenes\" is kept. Anything else that would leave data\Scenes\ (separators, "..", a
-    // root, a drive) is refused and reported, and the request made before it, if any, stands.
+    // starts with "data\Scenes\" or "data/Scenes/" is kept, subfolders included. Anything that would leave
+    // the scenes folder ("..", "." or empty segments, a root, a drive) is refused and reported, and the
+    // request made before it, if any, stands.
     void ChangeScene(const std::string& name);
     // Loads a scene file now, replacing the current scene. False, with the current scene left running, when
     // no file is there (silently) or the file is bad (reported). Lowers the change flag in every case.
@@ -52,8 +54,8 @@ class Scene : public IBase
     // Writes the scene file (temporary file, then renamed over the old one) and the resource list beside it,
     // creating missing folders. False when either could not be written (reported).
     bool SaveScene(const std::string& path);
-    // Destroys every space, forgets the camera and the current space, empties the collider maps and the
-    // camera and renderable lists, runs the clear hooks and empties the event system's subscription table.
+    // Destroys every space, forgets the camera and the current space, runs the clear hooks (the systems empty
+    // their lists there) and empties the event system's subscription table.
     void ClearScene();
     // Shuts down and deletes every space; the list ends empty.
     void DestroySpaces();

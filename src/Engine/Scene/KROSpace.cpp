@@ -2,7 +2,7 @@
 
 #include "Engine/Scene/KROTransformComp.h"
 
-#include <unordered_set>
+#include <algorithm>
 
 namespace KRO
 {
@@ -15,69 +15,70 @@ Space::Space()
 Space::~Space()
 {
     // The queue owns nothing; the GameObject destructor then ends the components and any children left.
-    mPendingDestroy.clear();
+    ReleaseQueue();
 }
 
 void Space::LateInitialize()
 {
-    LateInitializeChildren();
+    // By index with the length read again at every step: an object a child attaches here during the pass is
+    // reached too, unless whoever placed it has already late-initialised it.
+    for (size_t i = 0; i < mChildren.size(); ++i)
+    {
+        GameObject* child = mChildren[i];
+        if (child && !child->mbLateInitialized)
+            child->LateInitialize();
+    }
 }
 
 void Space::Shutdown()
 {
+    // The children leave the queue as they are deleted; what is left lives elsewhere.
     ShutdownChildren();
-    mPendingDestroy.clear();
+    ReleaseQueue();
 }
 
 void Space::DestroyObject(GameObject* object)
 {
-    if (!object || object->mbPendingDestroy)
+    if (!object || object == this || object->mbPendingDestroy)
         return;
     object->mbPendingDestroy = true;
+    object->mDestroyQueue = this;
     mPendingDestroy.push_back(object);
+}
+
+void Space::ForgetQueued(GameObject* object)
+{
+    auto it = std::find(mPendingDestroy.begin(), mPendingDestroy.end(), object);
+    if (it == mPendingDestroy.end())
+        return;
+    mPendingDestroy.erase(it);
+    object->mbPendingDestroy = false;
+    object->mDestroyQueue = nullptr;
+}
+
+void Space::ReleaseQueue()
+{
+    for (GameObject* object : mPendingDestroy)
+    {
+        object->mbPendingDestroy = false;
+        object->mDestroyQueue = nullptr;
+    }
+    mPendingDestroy.clear();
 }
 
 void Space::Update()
 {
-    // Worked off in rounds, because deleting an object can queue others (a component's OnDestroy may
-    // destroy something else). Before each round the live objects below the space are listed while every
-    // pointer is still valid: a queued object that is no longer among them was already deleted with an
-    // earlier one, and one below another queued object goes with that ancestor.
+    // Every queued object is alive (a dying object leaves the queue by itself), so the queue is worked off
+    // front to back: the objects below a deleted one leave it as they go, and objects queued by a component's
+    // OnDestroy are appended and deleted in this same pass. The flag stays up while the object dies, so a
+    // second DestroyObject on it from its own components is ignored.
     while (!mPendingDestroy.empty())
     {
-        std::vector<GameObject*> batch;
-        batch.swap(mPendingDestroy);
-
-        const std::vector<GameObject*> live = GetDescendants();
-        const std::unordered_set<GameObject*> alive(live.begin(), live.end());
-        std::unordered_set<GameObject*> queued;
-        for (GameObject* object : batch)
-            if (alive.count(object) && object->mbPendingDestroy)
-                queued.insert(object);
-
-        std::vector<GameObject*> roots;
-        std::unordered_set<GameObject*> taken;
-        for (GameObject* object : batch)
-        {
-            if (!queued.count(object) || taken.count(object))
-                continue;
-            bool belowQueued = false;
-            for (GameObject* up = object->mParent; up && up != this; up = up->mParent)
-                if (queued.count(up))
-                {
-                    belowQueued = true;
-                    break;
-                }
-            if (!belowQueued)
-            {
-                roots.push_back(object);
-                taken.insert(object);
-            }
-        }
-
-        for (GameObject* object : roots)
-            // The destructor takes the object out of its parent's list and ends its components and children.
-            delete object;
+        GameObject* object = mPendingDestroy.front();
+        mPendingDestroy.erase(mPendingDestroy.begin());
+        object->mDestroyQueue = nullptr;
+        // The destructor takes the object out of its parent's list and ends its components and children.
+        delete object;
     }
     UpdateWorldTransforms();
 }

@@ -1,6 +1,6 @@
 // The audio system, sounds and the audio component over our runtime's silent sink: what plays, how loud,
 // how often, and what pause and resume reach. Time moves only when a test renders frames.
-#include "Engine/SceneFlow/DataTreeFixture.h"
+#include "Engine/Scene/DataTreeFixture.h"
 
 #include "Engine/Audio/KROAudio.h"
 #include "Engine/Audio/KROAudioComp.h"
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace KRO;
 using namespace KROTest;
@@ -309,7 +310,8 @@ TEST_F(AudioSystemTest, SoundsAreMadeOncePerPathAndAReloadNeverFreesTheCachedOne
     resources->LoadResource("data/Other/hit.wav", true, true);
     EXPECT_NE(wrapper->GetRawResource(), a);
     EXPECT_EQ(mAudio->mSounds.count("data\\SFX\\hit.wav"), 0u);
-    EXPECT_NE(mAudio->CreateSound("data\\SFX\\hit.wav"), nullptr);
+    const std::unique_ptr<Sound> again(mAudio->CreateSound("data\\SFX\\hit.wav"));
+    EXPECT_NE(again, nullptr);
 }
 
 TEST_F(AudioSystemTest, ReleaseEmptiesTheListAndLeavesEveryHandleSafe)

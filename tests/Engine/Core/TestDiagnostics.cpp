@@ -290,3 +290,34 @@ TEST_F(DiagnosticsDeathTest, SystemErrorNamesTheSystemText)
 }
 
 } // namespace
+
+TEST(Report, WritesOneLineAndRecordsWhileRecordingIsOn)
+{
+    struct Case
+    {
+        const char* mArea;
+        const char* mLine;
+    };
+    const std::vector<Case> cases = {
+        {"Scene", "Scene: data/Scenes/a.json: key \"spaces\" 7\n"},
+        {"", "data/Scenes/a.json: key \"spaces\" 7\n"},
+    };
+    SetReportRecording(true);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mArea);
+        ClearRecordedReports();
+        ::testing::internal::CaptureStderr();
+        Report(c.mArea, "%s: key \"%s\" %d", "data/Scenes/a.json", "spaces", 7);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.mLine);
+        ASSERT_EQ(RecordedReports().size(), 1u);
+        EXPECT_EQ(RecordedReports()[0].mArea, c.mArea);
+        EXPECT_EQ(RecordedReports()[0].mText, "data/Scenes/a.json: key \"spaces\" 7");
+    }
+    SetReportRecording(false);
+    ClearRecordedReports();
+    ::testing::internal::CaptureStderr();
+    Report("Scene", "not kept");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Scene: not kept\n");
+    EXPECT_TRUE(RecordedReports().empty());
+}

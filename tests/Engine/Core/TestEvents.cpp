@@ -155,7 +155,7 @@ TEST_F(EventTest, SubscribingRegistersTheEventTypeUnderIEvent)
     EXPECT_EQ(mEvents->HandlerCount(&a, "PingEvent"), 1u);
 }
 
-TEST_F(EventTest, UnsubscribedHandlerIsSkippedButKeptUntilClear)
+TEST_F(EventTest, UnsubscribedHandlerIsSkippedAndLeavesTheListAtOnceOutsideADelivery)
 {
     Listener a("a"), b("b");
     mEvents->Subscribe(nullptr, &a, &Listener::OnPing);
@@ -166,7 +166,45 @@ TEST_F(EventTest, UnsubscribedHandlerIsSkippedButKeptUntilClear)
     mEvents->Unsubscribe(nullptr, &a, &Listener::OnPong);
     Ping(nullptr, 1);
     EXPECT_EQ(gLog, (std::vector<std::string>{"b:1"}));
-    EXPECT_EQ(mEvents->HandlerCount(nullptr, "PingEvent"), 2u);
+    EXPECT_EQ(mEvents->HandlerCount(nullptr, "PingEvent"), 1u);
+}
+
+TEST_F(EventTest, HandlersUnsubscribedDuringADeliveryAreSweptWhenTheOutermostDeliveryEnds)
+{
+    // A long scene that makes and ends objects for ever must not grow its lists: what died in a delivery,
+    // nested or not, is gone once the outermost one returns.
+    Listener a("a"), b("b");
+    mEvents->Subscribe(nullptr, &b, &Listener::OnPing);
+    size_t countInside = 0;
+    mEvents->Subscribe(&a, "PongEvent",
+                       new FnHandler(
+                           [&](IEvent*)
+                           {
+                               mEvents->Unsubscribe(nullptr, &b, &Listener::OnPing);
+                               countInside = mEvents->HandlerCount(nullptr, "PingEvent");
+                           }));
+    mEvents->Subscribe(nullptr, "PingEvent",
+                       new FnHandler(
+                           [&](IEvent*)
+                           {
+                               PongEvent pong;
+                               mEvents->Trigger(pong, &a);
+                               // The inner delivery has ended, the outer walk has not: still listed.
+                               EXPECT_EQ(mEvents->HandlerCount(nullptr, "PingEvent"), 2u);
+                           }));
+    Ping(nullptr, 1);
+    EXPECT_EQ(countInside, 2u);
+    // b ran before it was unsubscribed; afterwards it is out of the list.
+    EXPECT_EQ(gLog, (std::vector<std::string>{"b:1"}));
+    EXPECT_EQ(mEvents->HandlerCount(nullptr, "PingEvent"), 1u);
+
+    for (int i = 0; i < 100; ++i)
+    {
+        Listener shortLived("short");
+        mEvents->Subscribe(&shortLived, &shortLived, &Listener::OnPing);
+        mEvents->Unsubscribe(&shortLived, &shortLived, &Listener::OnPing);
+        EXPECT_EQ(mEvents->HandlerCount(&shortLived, "PingEvent"), 0u);
+    }
 }
 
 TEST_F(EventTest, UnsubscribeMarksOneLiveHandlerAtATime)

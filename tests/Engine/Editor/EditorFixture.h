@@ -6,13 +6,13 @@
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Editor/KROEditor.h"
-#include "Engine/Objects/TempFolder.h"
 #include "Engine/Platform/KROInput.h"
 #include "Engine/Platform/KROWindow.h"
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Support/TempFolder.h"
 
 #include <cstring>
 #include <filesystem>

@@ -12,7 +12,6 @@
 #include "Engine/Editor/KROEditorAction.h"
 #include "Engine/Graphics/Components/KROCamera.h"
 #include "Engine/Graphics/KROGfxSystem.h"
-#include "Engine/Objects/TempFolder.h"
 #include "Engine/Platform/Audio/KROAudioRuntime.h"
 #include "Engine/Platform/KROWindow.h"
 #include "Engine/Resources/KROResourceManager.h"
@@ -21,6 +20,7 @@
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Support/TempFolder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -404,7 +404,6 @@ TEST_F(SceneMusicTest, MusicThatGivesNoSoundLeavesNoChannel)
     FMOD::Channel* menu = Music();
     // The story music file was never registered here.
     auto& sounds = GetInstance<ResourceManager>()->mResources["Sound"];
-    delete sounds["Story_Music.wav"];
     sounds.erase("Story_Music.wav");
     GetInstance<MainEngine>()->mSettings["GameMode"] = 2;
     Enter("FixedLobby");

@@ -1,6 +1,6 @@
 // Language tables: which tables are found, which is loaded, the settings that follow a switch, and the
 // switches that are refused.
-#include "Engine/SceneFlow/DataTreeFixture.h"
+#include "Engine/Scene/DataTreeFixture.h"
 
 #include "Engine/Core/KROJsonFile.h"
 #include "Engine/Core/KROSettings.h"

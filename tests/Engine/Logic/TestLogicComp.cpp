@@ -5,6 +5,7 @@
 #include "Engine/Logic/KROLogicSystem.h"
 #include "Engine/Platform/KROFRC.h"
 #include "Engine/Scene/KROGameObject.h"
+#include "Support/EngineTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,11 +17,14 @@ using KROTest::LoggingState;
 namespace
 {
 
-class LogicCompTest : public ::testing::Test
+class LogicCompTest : public KROTest::EngineTest
 {
   protected:
-    void SetUp() override { GetInstance<FRC>()->mDt = 0.1; }
-    void TearDown() override { DeleteAllSingletons(); }
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        GetInstance<FRC>()->mDt = 0.1;
+    }
     std::vector<LogicComp*>& Joined() { return GetInstance<LogicSystem>()->mComponents; }
 };
 

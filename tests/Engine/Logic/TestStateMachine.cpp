@@ -4,6 +4,7 @@
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Platform/KROFRC.h"
+#include "Support/EngineTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -15,15 +16,15 @@ using KROTest::LoggingState;
 namespace
 {
 
-class StateMachineTest : public ::testing::Test
+class StateMachineTest : public KROTest::EngineTest
 {
   protected:
     void SetUp() override
     {
+        EngineTest::SetUp();
         GetInstance<FRC>()->mDt = 0.1;
         GetInstance<FRC>()->mTimeScale = 1.0f;
     }
-    void TearDown() override { DeleteAllSingletons(); }
 };
 
 // One scripted case: the machine holds states A, B and C (A asks for `aRequests` inside its own update when

@@ -1,13 +1,13 @@
 // Collider outlines while the engine is paused, drawn for real through the debug-line batch in a GL context.
 #include "PhysicsTestWorld.h"
 
-#include "Support/GLTestContext.h"
 #include "Engine/Graphics/KROGfxSystem.h"
 #include "Engine/Graphics/KROModel.h"
 #include "Engine/Graphics/KROShader.h"
 #include "Engine/Math/KRMtx44.h"
 #include "Engine/Platform/KROMessageBox.h"
 #include "Engine/Resources/KROResourceManager.h"
+#include "Support/GLTestContext.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

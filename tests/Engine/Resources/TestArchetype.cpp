@@ -1,5 +1,5 @@
 // Archetypes: the importer, and the one instantiation helper every placing piece of code uses.
-#include "Engine/SceneFlow/DataTreeFixture.h"
+#include "Engine/Scene/DataTreeFixture.h"
 
 #include "Engine/Resources/KROArchetype.h"
 #include "Engine/Resources/KROArchetypeImporter.h"

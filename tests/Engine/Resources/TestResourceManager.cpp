@@ -1,7 +1,7 @@
 // The resource manager over a fake importer: when files are read, what gets registered, what a reload
 // deletes, the missing-file rule with its default image, folder scans and the resource list.
 #include "Engine/Resources/FakeImporter.h"
-#include "Engine/SceneFlow/DataTreeFixture.h"
+#include "Engine/Scene/DataTreeFixture.h"
 
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Resources/KROResourceManager.h"
@@ -215,7 +215,27 @@ TEST_F(ResourceManagerTest, AddImporterReplacesAndDeletesTheOldImporter)
     EXPECT_EQ(FakeImporter::sDestroyed, 1);
     mManager->AddImporter(".txt", replacement); // the same object again: kept
     EXPECT_EQ(FakeImporter::sDestroyed, 1);
-    EXPECT_EQ(mManager->mImporters[".txt"], replacement);
+    EXPECT_EQ(mManager->mImporters[".txt"].get(), replacement);
+}
+
+TEST_F(ResourceManagerTest, ShutdownFreesEveryWrapperObjectAndImporterAndLeavesTheManagerUsable)
+{
+    WriteFile("data/Mixed/a.txt", "a");
+    WriteFile("data/Mixed/b.txt", "b");
+    mManager->LoadFolder("data/Mixed/");
+    ASSERT_NE(mManager->GetResource<FakeThing>("a.txt")->GetRawResource(), nullptr);
+    ASSERT_NE(mManager->GetResource<FakeThing>("b.txt")->GetRawResource(), nullptr);
+    ImportCounts::Reset();
+    FakeImporter::sDestroyed = 0;
+
+    mManager->Shutdown();
+    EXPECT_EQ(FakeThing::sDeleted, 2);
+    EXPECT_EQ(FakeImporter::sDestroyed, 2); // ".png" and ".txt"
+    EXPECT_TRUE(mManager->mResources.empty());
+    EXPECT_TRUE(mManager->mImporters.empty());
+    // Without importers nothing registers; a request still gets an empty wrapper, never null.
+    EXPECT_EQ(mManager->LoadResource("data/Mixed/a.txt", false, false), nullptr);
+    EXPECT_EQ(mManager->GetResource<FakeThing>("a.txt")->GetRawResource(), nullptr);
 }
 
 TEST_F(ResourceManagerTest, ResourceListIsOrderedByTypeThenNameAndFontLikeTypesReadIBase)

@@ -1,8 +1,8 @@
 // On screen: two Cats from the game's data stand on a floor; Player 1's kick chains into its horizontal
 // attack, which lands with the kick's box at its "hit" frame. The frame is saved with the attack box (debug
 // mode) and both body boxes drawn, and the pixels show the attack box over the defender's body box.
-#include "Engine/Animation/Comps/SkeletonGLSupport.h"
-#include "Engine/Graphics/GfxTestSupport.h"
+#include "Engine/Animation/SkeletonGLSupport.h"
+#include "Support/GfxTestSupport.h"
 
 #include "Engine/Animation/spine/spine.h"
 #include "Engine/Graphics/Components/KROSkeletonRenderable.h"
@@ -107,7 +107,11 @@ TEST_F(CatScreenshotTest, TheHorizontalAttackLandsWithItsBoxOverTheDefendersBody
     LoadTexture("data/Atlas/cat_skeleton.png");
     ProvideSkeleton("cat skeleton.spinedata", "data/Atlas/cat skeleton.json", "data/Atlas/cat skeleton.atlas");
     // The game has no hit-flash program of its own yet; the sprite program stands in, so a hit fighter shows.
-    ProvideResource<ShaderProgram>("GlitchEffectscopia.shader", FindGfxResource<ShaderProgram>("TextureMap.shader"),
+    // A program of its own: a wrapper owns its object, so two wrappers never share one.
+    ProvideResource<ShaderProgram>("GlitchEffectscopia.shader",
+                                   mGfx->CreateShaderProgram("data/Shaders/GlitchEffectscopia.shader",
+                                                             GetResource<Shader>("VertexTransform.vert"),
+                                                             GetResource<Shader>("TextureMap.frag")),
                                    "data/Shaders/TextureMap.shader");
     GetInstance<KRO::Scene>()->mbDebugMode = true;
     ASSERT_TRUE(LoadFightScene(Scene()));

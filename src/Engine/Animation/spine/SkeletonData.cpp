@@ -7,16 +7,14 @@ namespace spine
 
 SkeletonData::~SkeletonData()
 {
-    for (Animation* a : mAnimations)
-        delete a;
-    for (Skin* s : mSkins)
-        delete s;
-    for (EventData* e : mEvents)
-        delete e;
-    for (SlotData* s : mSlots)
-        delete s;
-    for (BoneData* b : mBones)
-        delete b;
+    // Last entry first: what was read later may refer to what was read before it.
+    while (!mOwned.empty())
+        mOwned.pop_back();
+}
+
+Skin* SkeletonData::addSkin(std::unique_ptr<Skin> skin)
+{
+    return Add(mSkins, std::move(skin));
 }
 
 namespace

@@ -7,6 +7,8 @@
 #include "Engine/Animation/spine/Event.h"
 #include "Engine/Animation/spine/SlotData.h"
 
+#include <memory>
+
 namespace spine
 {
 
@@ -18,13 +20,21 @@ class SkeletonData : public SpineObject
     SkeletonData() = default;
     ~SkeletonData() override;
 
-    Vector<BoneData*>& getBones() { return mBones; } // parents before children; [0] is the root
-    Vector<SlotData*>& getSlots() { return mSlots; } // setup draw order
-    Vector<Skin*>& getSkins() { return mSkins; }     // file order, "default" included
+    // The lists, each in file order; the data owns every entry (they join through the add functions).
+    const Vector<BoneData*>& getBones() const { return mBones; } // parents before children; [0] is the root
+    const Vector<SlotData*>& getSlots() const { return mSlots; } // setup draw order
+    const Vector<Skin*>& getSkins() const { return mSkins; }     // file order, "default" included
     Skin* getDefaultSkin() const { return mDefaultSkin; }
     void setDefaultSkin(Skin* v) { mDefaultSkin = v; }
-    Vector<EventData*>& getEvents() { return mEvents; }
-    Vector<Animation*>& getAnimations() { return mAnimations; } // file order
+    const Vector<EventData*>& getEvents() const { return mEvents; }
+    const Vector<Animation*>& getAnimations() const { return mAnimations; } // file order
+
+    // Appends to the list and takes ownership; returns the entry.
+    BoneData* addBone(std::unique_ptr<BoneData> bone) { return Add(mBones, std::move(bone)); }
+    SlotData* addSlot(std::unique_ptr<SlotData> slot) { return Add(mSlots, std::move(slot)); }
+    Skin* addSkin(std::unique_ptr<Skin> skin);
+    EventData* addEvent(std::unique_ptr<EventData> event) { return Add(mEvents, std::move(event)); }
+    Animation* addAnimation(std::unique_ptr<Animation> animation) { return Add(mAnimations, std::move(animation)); }
 
     // Exact-name searches in list order; null when absent.
     BoneData* findBone(const String& name) const;
@@ -52,6 +62,16 @@ class SkeletonData : public SpineObject
     void setFps(float v) { mFps = v; }
 
   private:
+    template <typename T> T* Add(Vector<T*>& list, std::unique_ptr<T> item)
+    {
+        T* raw = item.get();
+        mOwned.push_back(std::move(item));
+        list.push_back(raw);
+        return raw;
+    }
+
+    // Owns every entry of the lists below; freed last entry first (animations before the bones they key).
+    Vector<std::unique_ptr<SpineObject>> mOwned;
     Vector<BoneData*> mBones;
     Vector<SlotData*> mSlots;
     Vector<Skin*> mSkins;

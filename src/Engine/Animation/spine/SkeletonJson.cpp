@@ -37,6 +37,14 @@ struct ReadError
     throw ReadError{message};
 }
 
+// Keeps a new timeline in the animation's list (which owns it) and hands back the typed pointer to fill it.
+template <typename T> T* Keep(Vector<std::unique_ptr<Timeline>>& timelines, std::unique_ptr<T> timeline)
+{
+    T* raw = timeline.get();
+    timelines.push_back(std::move(timeline));
+    return raw;
+}
+
 class Reader
 {
   public:
@@ -145,7 +153,14 @@ class Reader
     Attachment* readAttachment(const Json& map, const String& key, int slotIndex, const String& where);
     void readVertices(const Json& map, VertexAttachment& attachment, size_t vertexCount, const String& where);
     void readEvents(const Json& root);
+    // One animation: the members are checked, then each kind of timeline has a reader of its own.
+    using Timelines = Vector<std::unique_ptr<Timeline>>;
     void readAnimation(const String& name, const Json& map);
+    void checkAnimationMembers(const Json& map, const String& where);
+    void readBoneTimelines(const Json& map, const String& where, Timelines& timelines);
+    void readSlotTimelines(const Json& map, const String& where, Timelines& timelines);
+    void readDrawOrderTimeline(const Json& map, const String& where, Timelines& timelines);
+    void readEventTimeline(const Json& map, const String& where, Timelines& timelines);
     // Reads the keys of a curve timeline with `channels` values each; valueKeys names them in the key object.
     void readCurveKeys(const Json& keys, CurveTimeline& timeline, int channels, const char* const* valueKeys,
                        const float* defaults, float valueScale, const String& where);
@@ -265,8 +280,8 @@ void Reader::readBones(const Json& root)
         }
         if (mData->getBones().size() >= 0xFFFFFF)
             Fail("Too many bones");
-        auto* bone = new BoneData(static_cast<int>(mData->getBones().size()), name, parent);
-        mData->getBones().push_back(bone);
+        auto* bone =
+            mData->addBone(std::make_unique<BoneData>(static_cast<int>(mData->getBones().size()), name, parent));
         bone->setLength(num(map, "length", 0, where) * mScale);
         bone->setX(num(map, "x", 0, where) * mScale);
         bone->setY(num(map, "y", 0, where) * mScale);
@@ -305,8 +320,8 @@ void Reader::readSlots(const Json& root)
             Fail("Slot bone not found: " + boneName);
         if (mData->getSlots().size() >= 0xFFFFFF)
             Fail("Too many slots");
-        auto* slot = new SlotData(static_cast<int>(mData->getSlots().size()), name, *bone);
-        mData->getSlots().push_back(slot);
+        auto* slot =
+            mData->addSlot(std::make_unique<SlotData>(static_cast<int>(mData->getSlots().size()), name, *bone));
         slot->getColor() = color(map, "color", true, where, false);
         str(map, "dark", String(), where); // tint-black is not drawn; only its type is checked
         slot->setAttachmentName(optionalName(map, "attachment", where));
@@ -342,8 +357,7 @@ void Reader::readSkins(const Json& root)
         refuseNonEmpty(map, "transform", where, "skin constraints");
         refuseNonEmpty(map, "path", where, "skin constraints");
         refuseNonEmpty(map, "physics", where, "skin constraints");
-        auto* skin = new Skin(name);
-        mData->getSkins().push_back(skin);
+        auto* skin = mData->addSkin(std::make_unique<Skin>(name));
         if (name == "default" && !mData->getDefaultSkin())
             mData->setDefaultSkin(skin);
         const Json* attachments = object(map, "attachments", where);
@@ -534,8 +548,7 @@ void Reader::readEvents(const Json& root)
     {
         const String where = "Event \"" + item.key() + "\"";
         const Json& map = asObject(item.value(), where);
-        auto* data = new EventData(item.key());
-        mData->getEvents().push_back(data);
+        auto* data = mData->addEvent(std::make_unique<EventData>(item.key()));
         data->setIntValue(integer(map, "int", 0, where));
         data->setFloatValue(num(map, "float", 0, where));
         data->setStringValue(str(map, "string", String(), where));
@@ -604,24 +617,27 @@ void Reader::readCurveKeys(const Json& keys, CurveTimeline& timeline, int channe
 void Reader::readAnimation(const String& name, const Json& map)
 {
     const String where = "Animation \"" + name + "\"";
-    Vector<Timeline*> timelines;
-    // Owns the timelines until the animation takes them.
-    struct Guard
-    {
-        Vector<Timeline*>& list;
-        ~Guard()
-        {
-            for (Timeline* t : list)
-                delete t;
-        }
-    } guard{timelines};
-    float duration = 0;
-    auto add = [&](Timeline* t)
-    {
-        timelines.push_back(t);
-        duration = std::max(duration, t->getDuration());
-    };
+    checkAnimationMembers(map, where);
+    Timelines timelines;
+    readBoneTimelines(map, where, timelines);
+    readSlotTimelines(map, where, timelines);
+    readDrawOrderTimeline(map, where, timelines);
+    readEventTimeline(map, where, timelines);
 
+    // The duration is the last key time over every timeline, taken once all are read.
+    float duration = 0;
+    Vector<Timeline*> owned;
+    owned.reserve(timelines.size());
+    for (auto& timeline : timelines)
+    {
+        duration = std::max(duration, timeline->getDuration());
+        owned.push_back(timeline.release());
+    }
+    mData->addAnimation(std::make_unique<Animation>(name, std::move(owned), duration));
+}
+
+void Reader::checkAnimationMembers(const Json& map, const String& where)
+{
     for (const auto& member : map.items())
     {
         const String& key = member.key();
@@ -638,7 +654,11 @@ void Reader::readAnimation(const String& name, const Json& map)
             Fail(where + ": unknown member \"" + key + "\"");
         }
     }
+}
 
+void Reader::readBoneTimelines(const Json& map, const String& where, Timelines& timelines)
+{
+    auto add = [&](auto timeline) { return Keep(timelines, std::move(timeline)); };
     if (const Json* bones = object(map, "bones", where))
     {
         for (const auto& boneItem : bones->items())
@@ -686,15 +706,17 @@ void Reader::readAnimation(const String& name, const Json& map)
                         kind = &k;
                 if (!kind)
                     Fail(tw + ": unknown bone timeline");
-                auto* timeline = new BoneTimeline(kind->type, bone->getIndex(), keys.size());
-                add(timeline);
+                auto* timeline = add(std::make_unique<BoneTimeline>(kind->type, bone->getIndex(), keys.size()));
                 readCurveKeys(keys, *timeline, kind->channels, kind->keys, kind->defaults, kind->scaled ? mScale : 1.0f,
                               tw);
-                duration = std::max(duration, timeline->getDuration());
             }
         }
     }
+}
 
+void Reader::readSlotTimelines(const Json& map, const String& where, Timelines& timelines)
+{
+    auto add = [&](auto timeline) { return Keep(timelines, std::move(timeline)); };
     if (const Json* slots = object(map, "slots", where))
     {
         for (const auto& slotItem : slots->items())
@@ -715,18 +737,15 @@ void Reader::readAnimation(const String& name, const Json& map)
                 if (tl.key() == "attachment")
                 {
                     checkTimes(keys, tw, times);
-                    auto* timeline = new AttachmentTimeline(slot->getIndex(), keys.size());
-                    add(timeline);
+                    auto* timeline = add(std::make_unique<AttachmentTimeline>(slot->getIndex(), keys.size()));
                     for (size_t f = 0; f < keys.size(); ++f)
                         timeline->setFrame(f, times[f], optionalName(keys[f], "name", tw));
-                    duration = std::max(duration, timeline->getDuration());
                 }
                 else if (tl.key() == "rgba" || tl.key() == "rgb")
                 {
                     const bool alpha = tl.key() == "rgba";
-                    auto* timeline = new ColorTimeline(alpha ? ColorTimeline_RGBA : ColorTimeline_RGB, slot->getIndex(),
-                                                       keys.size());
-                    add(timeline);
+                    auto* timeline = add(std::make_unique<ColorTimeline>(alpha ? ColorTimeline_RGBA : ColorTimeline_RGB,
+                                                                         slot->getIndex(), keys.size()));
                     // Colours are hex strings: convert each key to channels first.
                     Json channels = Json::array();
                     for (const Json& k : keys)
@@ -747,16 +766,14 @@ void Reader::readAnimation(const String& name, const Json& map)
                     static const char* const kRGBA[] = {"r", "g", "b", "a"};
                     static const float kWhite[] = {1, 1, 1, 1};
                     readCurveKeys(channels, *timeline, alpha ? 4 : 3, kRGBA, kWhite, 1.0f, tw);
-                    duration = std::max(duration, timeline->getDuration());
                 }
                 else if (tl.key() == "alpha")
                 {
-                    auto* timeline = new ColorTimeline(ColorTimeline_Alpha, slot->getIndex(), keys.size());
-                    add(timeline);
+                    auto* timeline =
+                        add(std::make_unique<ColorTimeline>(ColorTimeline_Alpha, slot->getIndex(), keys.size()));
                     static const char* const kValue[] = {"value"};
                     static const float kZero[] = {0};
                     readCurveKeys(keys, *timeline, 1, kValue, kZero, 1.0f, tw);
-                    duration = std::max(duration, timeline->getDuration());
                 }
                 else if (tl.key() == "rgba2" || tl.key() == "rgb2")
                     Fail(tw + ": two-colour timelines are not supported");
@@ -765,96 +782,93 @@ void Reader::readAnimation(const String& name, const Json& map)
             }
         }
     }
+}
 
+void Reader::readDrawOrderTimeline(const Json& map, const String& where, Timelines& timelines)
+{
     const Json* drawOrder = array(map, "drawOrder", where);
     if (!drawOrder)
         drawOrder = array(map, "draworder", where);
-    if (drawOrder && !drawOrder->empty())
+    if (!drawOrder || drawOrder->empty())
+        return;
+    const String tw = where + ", \"drawOrder\"";
+    Vector<float> times;
+    checkTimes(*drawOrder, tw, times);
+    auto* timeline = Keep(timelines, std::make_unique<DrawOrderTimeline>(drawOrder->size()));
+    const size_t slotCount = mData->getSlots().size();
+    for (size_t f = 0; f < drawOrder->size(); ++f)
     {
-        const String tw = where + ", \"drawOrder\"";
-        Vector<float> times;
-        checkTimes(*drawOrder, tw, times);
-        auto* timeline = new DrawOrderTimeline(drawOrder->size());
-        add(timeline);
-        const size_t slotCount = mData->getSlots().size();
-        for (size_t f = 0; f < drawOrder->size(); ++f)
+        const Json* offsets = array((*drawOrder)[f], "offsets", tw);
+        if (!offsets)
         {
-            const Json* offsets = array((*drawOrder)[f], "offsets", tw);
-            if (!offsets)
-            {
-                timeline->setFrame(f, times[f], Vector<int>());
-                continue;
-            }
-            // Listed slots move by their offset from their setup index; the rest keep their relative order
-            // and fill the free places.
-            Vector<int> order(slotCount, -1);
-            Vector<int> unchanged;
-            size_t original = 0;
-            int previous = -1;
-            for (const Json& o : *offsets)
-            {
-                const Json& om = asObject(o, tw + ": an offset");
-                const String slotName = str(om, "slot", String(), tw);
-                SlotData* slot = mData->findSlot(slotName);
-                if (!slot)
-                    Fail(tw + ": slot not found: " + slotName);
-                if (slot->getIndex() <= previous)
-                    Fail(tw + ": offsets must list slots in setup order");
-                previous = slot->getIndex();
-                while (original != static_cast<size_t>(slot->getIndex()))
-                    unchanged.push_back(static_cast<int>(original++));
-                const long target = static_cast<long>(original) + integer(om, "offset", 0, tw);
-                if (target < 0 || target >= static_cast<long>(slotCount) || order[static_cast<size_t>(target)] != -1)
-                    Fail(tw + ": offset of slot \"" + slotName + "\" leaves the draw order");
-                order[static_cast<size_t>(target)] = static_cast<int>(original++);
-            }
-            while (original < slotCount)
+            timeline->setFrame(f, times[f], Vector<int>());
+            continue;
+        }
+        // Listed slots move by their offset from their setup index; the rest keep their relative order
+        // and fill the free places.
+        Vector<int> order(slotCount, -1);
+        Vector<int> unchanged;
+        size_t original = 0;
+        int previous = -1;
+        for (const Json& o : *offsets)
+        {
+            const Json& om = asObject(o, tw + ": an offset");
+            const String slotName = str(om, "slot", String(), tw);
+            SlotData* slot = mData->findSlot(slotName);
+            if (!slot)
+                Fail(tw + ": slot not found: " + slotName);
+            if (slot->getIndex() <= previous)
+                Fail(tw + ": offsets must list slots in setup order");
+            previous = slot->getIndex();
+            while (original != static_cast<size_t>(slot->getIndex()))
                 unchanged.push_back(static_cast<int>(original++));
-            for (size_t i = slotCount; i-- > 0;)
-            {
-                if (order[i] != -1)
-                    continue;
-                if (unchanged.empty())
-                    Fail(tw + ": inconsistent offsets");
-                order[i] = unchanged.back();
-                unchanged.pop_back();
-            }
-            timeline->setFrame(f, times[f], std::move(order));
+            const long target = static_cast<long>(original) + integer(om, "offset", 0, tw);
+            if (target < 0 || target >= static_cast<long>(slotCount) || order[static_cast<size_t>(target)] != -1)
+                Fail(tw + ": offset of slot \"" + slotName + "\" leaves the draw order");
+            order[static_cast<size_t>(target)] = static_cast<int>(original++);
         }
-        duration = std::max(duration, timeline->getDuration());
-    }
-
-    if (const Json* events = array(map, "events", where); events && !events->empty())
-    {
-        const String tw = where + ", \"events\"";
-        Vector<float> times;
-        checkTimes(*events, tw, times);
-        auto* timeline = new EventTimeline(events->size());
-        add(timeline);
-        for (size_t f = 0; f < events->size(); ++f)
+        while (original < slotCount)
+            unchanged.push_back(static_cast<int>(original++));
+        for (size_t i = slotCount; i-- > 0;)
         {
-            const Json& em = (*events)[f];
-            const String eventName = str(em, "name", String(), tw);
-            EventData* data = mData->findEvent(eventName);
-            if (!data)
-                Fail(tw + ": event not found: " + eventName);
-            auto* event = new Event(times[f], *data);
-            timeline->setFrame(f, event);
-            event->setIntValue(integer(em, "int", data->getIntValue(), tw));
-            event->setFloatValue(num(em, "float", data->getFloatValue(), tw));
-            event->setStringValue(str(em, "string", data->getStringValue(), tw));
-            if (!data->getAudioPath().empty())
-            {
-                event->setVolume(num(em, "volume", data->getVolume(), tw));
-                event->setBalance(num(em, "balance", data->getBalance(), tw));
-            }
+            if (order[i] != -1)
+                continue;
+            if (unchanged.empty())
+                Fail(tw + ": inconsistent offsets");
+            order[i] = unchanged.back();
+            unchanged.pop_back();
         }
-        duration = std::max(duration, timeline->getDuration());
+        timeline->setFrame(f, times[f], std::move(order));
     }
+}
 
-    Vector<Timeline*> owned;
-    owned.swap(timelines);
-    mData->getAnimations().push_back(new Animation(name, std::move(owned), duration));
+void Reader::readEventTimeline(const Json& map, const String& where, Timelines& timelines)
+{
+    const Json* events = array(map, "events", where);
+    if (!events || events->empty())
+        return;
+    const String tw = where + ", \"events\"";
+    Vector<float> times;
+    checkTimes(*events, tw, times);
+    auto* timeline = Keep(timelines, std::make_unique<EventTimeline>(events->size()));
+    for (size_t f = 0; f < events->size(); ++f)
+    {
+        const Json& em = (*events)[f];
+        const String eventName = str(em, "name", String(), tw);
+        EventData* data = mData->findEvent(eventName);
+        if (!data)
+            Fail(tw + ": event not found: " + eventName);
+        auto* event = new Event(times[f], *data);
+        timeline->setFrame(f, event);
+        event->setIntValue(integer(em, "int", data->getIntValue(), tw));
+        event->setFloatValue(num(em, "float", data->getFloatValue(), tw));
+        event->setStringValue(str(em, "string", data->getStringValue(), tw));
+        if (!data->getAudioPath().empty())
+        {
+            event->setVolume(num(em, "volume", data->getVolume(), tw));
+            event->setBalance(num(em, "balance", data->getBalance(), tw));
+        }
+    }
 }
 
 } // namespace

@@ -485,7 +485,7 @@ bool Renderable::Edit()
     if (ImGui::BeginListBox("SelectShader"))
     {
         for (const auto& [name, resource] : resources->mResources["ShaderProgram"])
-            if (ImGui::Selectable(name.c_str(), resource == mShaderProgram))
+            if (ImGui::Selectable(name.c_str(), resource.get() == mShaderProgram))
                 mShaderProgram = Resource<ShaderProgram>(name);
         ImGui::EndListBox();
     }

@@ -5,6 +5,7 @@
 #include "KROAudioOutput.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,22 @@ namespace KRO
 {
 namespace
 {
+
+void (*gReportSink)(const char* text) = nullptr;
+
+void Report(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Report(const char* format, ...)
+{
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (gReportSink)
+        gReportSink(text);
+    else
+        std::fprintf(stderr, "audio: %s\n", text);
+}
 
 constexpr int kMixRate = 48000;
 constexpr int kMaxChannels = 4095;
@@ -137,7 +154,7 @@ FMOD_RESULT AudioCore::Init(int maxChannels, bool manual)
         std::string why;
         if (mOutput->OpenDevice(kMixRate, why) != AudioOutput::Kind::Device)
         {
-            std::fprintf(stderr, "audio: no output device (%s); playing into a silent sink\n", why.c_str());
+            Report("no output device (%s); playing into a silent sink", why.c_str());
         }
     }
 
@@ -175,7 +192,7 @@ FMOD_RESULT AudioCore::CreateSound(const char* name, FMOD_MODE mode, FMOD::Sound
         const DecodeResult decoded = DecodeSoundFile(path, kMixRate, *pcm, message);
         if (decoded != DecodeResult::Ok)
         {
-            std::fprintf(stderr, "audio: cannot load sound \"%s\": %s\n", path.c_str(), message.c_str());
+            Report("cannot load sound \"%s\": %s", path.c_str(), message.c_str());
             switch (decoded)
             {
             case DecodeResult::NotFound:
@@ -202,7 +219,7 @@ FMOD_RESULT AudioCore::CreateSound(const char* name, FMOD_MODE mode, FMOD::Sound
     }
     catch (const std::bad_alloc&)
     {
-        std::fprintf(stderr, "audio: cannot load sound \"%s\": out of memory\n", path.c_str());
+        Report("cannot load sound \"%s\": out of memory", path.c_str());
         return FMOD_ERR_MEMORY;
     }
 }
@@ -306,6 +323,11 @@ template <class Op> FMOD_RESULT AudioCore::WithVoice(const FMOD::ChannelControl&
     }
     const AudioMixer::VoiceId voice{channel.mSlot, channel.mGeneration};
     return op(*found->second->mMixer, voice) ? FMOD_OK : FMOD_ERR_INVALID_HANDLE;
+}
+
+void SetAudioReportSink(void (*sink)(const char* text))
+{
+    gReportSink = sink;
 }
 
 } // namespace KRO

@@ -168,3 +168,11 @@ class Channel : public ChannelControl
 
 // Makes an uninitialised system. *system is null on failure.
 FMOD_RESULT FMOD_System_Create(FMOD::System** system);
+
+namespace KRO
+{
+// Where the runtime's messages go: one line of text at a time, without the line break. The runtime knows
+// nothing of the engine, so the engine's audio system points this at its reporting path; until then (and
+// with null) the lines go to stderr as "audio: <text>".
+void SetAudioReportSink(void (*sink)(const char* text));
+} // namespace KRO

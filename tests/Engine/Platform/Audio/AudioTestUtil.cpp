@@ -1,5 +1,7 @@
 #include "AudioTestUtil.h"
 
+#include "Support/WavFile.h"
+
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -14,23 +16,6 @@ namespace KROTest
 {
 namespace
 {
-
-void PutU32(std::ofstream& out, std::uint32_t v)
-{
-    const char bytes[4] = {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char((v >> 24) & 0xff)};
-    out.write(bytes, 4);
-}
-
-void PutU16(std::ofstream& out, std::uint16_t v)
-{
-    const char bytes[2] = {char(v & 0xff), char((v >> 8) & 0xff)};
-    out.write(bytes, 2);
-}
-
-std::int16_t ToPcm16(float value)
-{
-    return static_cast<std::int16_t>(std::clamp(std::lround(value * 32768.0f), -32768L, 32767L));
-}
 
 } // namespace
 
@@ -50,25 +35,7 @@ TempDir::~TempDir()
 
 void WriteWav(const std::string& path, int rate, int channels, const std::vector<float>& samples)
 {
-    std::ofstream out(path, std::ios::binary);
-    ASSERT_TRUE(out) << path;
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    out.write("RIFF", 4);
-    PutU32(out, 36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    PutU32(out, 16);
-    PutU16(out, 1); // PCM
-    PutU16(out, static_cast<std::uint16_t>(channels));
-    PutU32(out, static_cast<std::uint32_t>(rate));
-    PutU32(out, static_cast<std::uint32_t>(rate * channels * 2));
-    PutU16(out, static_cast<std::uint16_t>(channels * 2));
-    PutU16(out, 16);
-    out.write("data", 4);
-    PutU32(out, dataBytes);
-    for (float s : samples)
-    {
-        PutU16(out, static_cast<std::uint16_t>(ToPcm16(s)));
-    }
+    ASSERT_TRUE(WriteWavFile(path, rate, channels, samples)) << path;
 }
 
 void WriteMp3(const std::string& path, int rate, const std::vector<float>& samples)

@@ -2,7 +2,7 @@
 // the game's own data. Frames are saved before the kick, during the hit-stop and after it; the pixels show
 // Player 1 moved in, the fighters held still through the freeze, the struck Cat flashing, the impact effect
 // drawn at the hit point and gone afterwards, and the camera zoomed on the fighters.
-#include "Engine/Graphics/GfxTestSupport.h"
+#include "Support/GfxTestSupport.h"
 
 #include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Animation/spine/spine.h"

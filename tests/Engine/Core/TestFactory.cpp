@@ -1,6 +1,7 @@
 // Creation by type name: creators per name, self-registration on the first typed create.
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROSingleton.h"
+#include "Support/EngineTest.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -48,16 +49,15 @@ class WrongCreator : public ICreator
     IBase* Create() override { return new OtherType(); }
 };
 
-class FactoryTest : public ::testing::Test
+class FactoryTest : public KROTest::EngineTest
 {
   protected:
     void SetUp() override
     {
-        DeleteAllSingletons();
+        EngineTest::SetUp();
         CountingCreator::sDestroyed = 0;
         OtherType::sDestroyed = 0;
     }
-    void TearDown() override { DeleteAllSingletons(); }
     Factory* factory() { return GetInstance<Factory>(); }
 };
 

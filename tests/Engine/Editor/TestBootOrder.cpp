@@ -18,6 +18,7 @@
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Support/NoPads.h"
+#include "Support/WavFile.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -49,6 +50,7 @@ struct BootLog
     size_t mChildrenAfterLoad = 0;       // objects of the current space right after Load (before late start)
     std::vector<uint8_t> mCorner;        // a pixel of the first frame, read before the swap
     int mFrames = 0;
+    bool mReleasedWithWindowOpen = false; // the resources were released while the window (its GL context) lived
 };
 
 BootLog* gLog = nullptr;
@@ -167,30 +169,14 @@ class BootEngine : public MainEngine
         if (gLog->mFrames == 2)
             GetInstance<Window>()->mbOpen = false;
     }
+    // Noted and put off: the test reads the registered resources after the run, then releases them itself.
+    void ReleaseResources() override { gLog->mReleasedWithWindowOpen = FindInstance<Window>() != nullptr; }
 };
 
 // A 16-bit mono PCM WAV of `frames` samples of silence.
 void WriteWav(const std::string& path, int frames)
 {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const uint32_t rate = 22050;
-    out.write("RIFF", 4);
-    u32(36 + frames * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(frames * 2);
-    for (int i = 0; i < frames; ++i)
-        u16(0);
+    KROTest::WriteWavFile(path, 22050, 1, std::vector<int16_t>(frames, 0));
 }
 
 constexpr const char* kIntroScene = R"({
@@ -308,4 +294,10 @@ TEST_F(BootOrderTest, TheGameBootsInOrderIntoItsFirstSceneAndDrawsIt)
     EXPECT_NEAR(mLog.mCorner[1], 102, 2);
     EXPECT_NEAR(mLog.mCorner[2], 153, 2);
     EXPECT_EQ(mLog.mFrames, 2);
+
+    // The shutdown releases every resource while the window still lives.
+    EXPECT_TRUE(mLog.mReleasedWithWindowOpen);
+    resources->Shutdown();
+    EXPECT_TRUE(resources->mResources.empty());
+    EXPECT_EQ(resources->FindResource("Texture", "shared.png"), nullptr);
 }

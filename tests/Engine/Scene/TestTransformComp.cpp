@@ -2,6 +2,7 @@
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Support/EngineTest.h"
 
 #include "SceneTestComps.h"
 
@@ -21,12 +22,9 @@ class OffsetComp : public TransformComp
     KRO_RTTI(OffsetComp, TransformComp)
 };
 
-class TransformCompTest : public ::testing::Test
+class TransformCompTest : public KROTest::EngineTest
 {
   protected:
-    void SetUp() override { DeleteAllSingletons(); }
-    void TearDown() override { DeleteAllSingletons(); }
-
     static TransformComp* WithTransform(GameObject& object, const KRVec3& position, const KRVec2& scale = {1, 1},
                                         float rotation = 0)
     {

@@ -1,10 +1,11 @@
 // Spaces: deferred destruction, the world-transform pass and the late start.
-#include "Engine/SceneFlow/DataTreeFixture.h"
+#include "Engine/Scene/DataTreeFixture.h"
 
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace KRO;
@@ -104,6 +105,59 @@ TEST_F(SpaceTest, AnObjectQueuedWhileTheQueueIsWorkedOffGoesInTheSamePass)
     EXPECT_EQ(JournalComp::sDeleted, 3);
 }
 
+TEST_F(SpaceTest, AnObjectQueuedOutsideTheTreeIsStillDeletedWhereverItLives)
+{
+    // Queued before it was attached anywhere, then attached to another space; and one moved away while queued.
+    Space* other = GetInstance<Factory>()->Create<Space>();
+    GameObject* early = GetInstance<Factory>()->Create<GameObject>();
+    early->mName = "Early";
+    early->AddComp<JournalComp>()->mLabel = "Early";
+    mSpace->DestroyObject(early);
+    other->AddChild(early);
+    GameObject* mover = Add(mSpace, "Mover");
+    mSpace->DestroyObject(mover);
+    other->AddChild(mover);
+    GameObject* loose = GetInstance<Factory>()->Create<GameObject>();
+    loose->AddComp<JournalComp>()->mLabel = "Loose";
+    mSpace->DestroyObject(loose);
+
+    mSpace->Update();
+    EXPECT_EQ(CountLog("Early.delete"), 1);
+    EXPECT_EQ(CountLog("Mover.delete"), 1);
+    EXPECT_EQ(CountLog("Loose.delete"), 1);
+    EXPECT_TRUE(other->mChildren.empty());
+    EXPECT_TRUE(mSpace->mPendingDestroy.empty());
+    other->Shutdown();
+    delete other;
+}
+
+TEST_F(SpaceTest, AnObjectThatLeavesTheQueueWithoutBeingDeletedCanBeDestroyedAgain)
+{
+    Space* other = GetInstance<Factory>()->Create<Space>();
+    GameObject* traveller = Add(mSpace, "Traveller");
+    other->DestroyObject(traveller);
+    // The queueing space goes first: the object lives on, no longer queued.
+    other->Shutdown();
+    delete other;
+    EXPECT_FALSE(traveller->mbPendingDestroy);
+    EXPECT_EQ(JournalComp::sDeleted, 0);
+    mSpace->DestroyObject(traveller);
+    EXPECT_TRUE(traveller->mbPendingDestroy);
+    mSpace->Update();
+    EXPECT_EQ(CountLog("Traveller.delete"), 1);
+}
+
+TEST_F(SpaceTest, AQueuedObjectDeletedBeforeTheUpdateLeavesTheQueue)
+{
+    GameObject* parent = Add(mSpace, "Parent");
+    GameObject* child = Add(parent, "Child");
+    mSpace->DestroyObject(child);
+    delete parent;
+    EXPECT_TRUE(mSpace->mPendingDestroy.empty());
+    mSpace->Update();
+    EXPECT_EQ(CountLog("Child.delete"), 1);
+}
+
 TEST_F(SpaceTest, WorldTransformsFollowParentsAndPassThroughObjectsWithoutOne)
 {
     GameObject* parent = Add(mSpace, "Parent", false);
@@ -129,23 +183,44 @@ TEST_F(SpaceTest, WorldTransformsFollowParentsAndPassThroughObjectsWithoutOne)
     EXPECT_FLOAT_EQ(belowTransform->mWorld.position.z, 7.0f);
 }
 
-TEST_F(SpaceTest, LateStartVisitsEachChildOnceAndNotTheSpaceComponentsOrObjectsAddedDuringIt)
+TEST_F(SpaceTest, LateStartReachesObjectsAttachedDuringItAndVisitsEachObjectOnce)
 {
     GameObject* first = Add(mSpace, "First");
     Add(mSpace, "Second");
     mSpace->AddComp<JournalComp>()->mLabel = "SpaceOwn";
     first->GetComp<JournalComp>()->mOnLate = [&](JournalComp&)
     {
-        // Whoever adds an object here starts it completely (archetype placement does).
-        GameObject* spawned = Add(mSpace, "Spawned");
-        spawned->Initialize();
-        spawned->LateInitialize();
+        // An instancer that starts what it places completely (archetype placement does)...
+        GameObject* started = Add(mSpace, "Started");
+        started->Initialize();
+        started->LateInitialize();
+        // ...and one that leaves the late start to the pass.
+        Add(mSpace, "Attached")->Initialize();
     };
     mSpace->LateInitialize();
     EXPECT_EQ(CountLog("First.LateInitialize"), 1);
     EXPECT_EQ(CountLog("Second.LateInitialize"), 1);
-    EXPECT_EQ(CountLog("Spawned.LateInitialize"), 1);
+    EXPECT_EQ(CountLog("Started.LateInitialize"), 1);
+    EXPECT_EQ(CountLog("Attached.LateInitialize"), 1);
     EXPECT_EQ(CountLog("SpaceOwn.LateInitialize"), 0);
+    // After "Second", in the order they were attached.
+    const std::vector<std::string> log = Log();
+    auto at = [&](const std::string& entry) { return std::find(log.begin(), log.end(), entry) - log.begin(); };
+    EXPECT_LT(at("Second.LateInitialize"), at("Attached.LateInitialize"));
+}
+
+TEST_F(SpaceTest, AnObjectAttachedDuringTheLateStartThatAttachesAnotherReachesBoth)
+{
+    GameObject* first = Add(mSpace, "First");
+    first->GetComp<JournalComp>()->mOnLate = [&](JournalComp&)
+    {
+        GameObject* spawner = Add(mSpace, "Spawner");
+        spawner->GetComp<JournalComp>()->mOnLate = [&](JournalComp&) { Add(mSpace, "Spawned"); };
+    };
+    mSpace->LateInitialize();
+    EXPECT_EQ(CountLog("Spawner.LateInitialize"), 1);
+    EXPECT_EQ(CountLog("Spawned.LateInitialize"), 1);
+    EXPECT_EQ(mSpace->mChildren.size(), 3u);
 }
 
 TEST_F(SpaceTest, ShutdownEndsAndDeletesTheChildrenButNotTheSpaceComponents)

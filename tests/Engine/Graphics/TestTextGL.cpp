@@ -2,7 +2,7 @@
 // the mesh rebuilt by SetText and AppendChar, and a drawn word read back pixel by pixel.
 #include "TextTestSupport.h"
 
-#include "Engine/Graphics/GfxTestSupport.h"
+#include "Support/GfxTestSupport.h"
 
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Graphics/Components/KROLangText.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Small skeletons written by the skeleton component tests into the test process's temporary folder.
-#include "Engine/Graphics/TestFiles.h"
+#include "Support/TestFiles.h"
 
 #include <string>
 

@@ -6,6 +6,7 @@
 #include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Animation/KROSpineData.h"
 #include "Engine/Animation/spine/spine.h"
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROSingleton.h"
@@ -121,7 +122,7 @@ TEST_F(SkeletonAnimTest, LoadMakesAtlasSkeletonDataAndMixTableAndKeepsThePaths)
     ASSERT_NE(data.mAtlas, nullptr);
     ASSERT_NE(data.mSkeletonData, nullptr);
     ASSERT_NE(data.mStateData, nullptr);
-    EXPECT_EQ(data.mStateData->getSkeletonData(), data.mSkeletonData);
+    EXPECT_EQ(data.mStateData->getSkeletonData(), data.mSkeletonData.get());
     EXPECT_EQ(data.mStateData->getDefaultMix(), 0.0f);
     EXPECT_EQ(data.mScale, 1.0f);
     FilePath json, atlas;
@@ -156,7 +157,21 @@ TEST_F(SkeletonAnimTest, FailedLoadKeepsThePointersNull)
     {
         SCOPED_TRACE(c.mWhat);
         SpineData fresh;
+        SetReportRecording(true);
+        ClearRecordedReports();
         fresh.Load(c.mJson.c_str(), c.mAtlas.c_str());
+        // A file that is there but cannot be read is reported with the reader's reason; a missing one is not.
+        if (c.mMissingFile)
+            EXPECT_TRUE(RecordedReports().empty());
+        else
+        {
+            ASSERT_EQ(RecordedReports().size(), 1u);
+            EXPECT_EQ(RecordedReports()[0].mArea, "Skeleton");
+            EXPECT_NE(RecordedReports()[0].mText.find(c.mJson), std::string::npos);
+            EXPECT_GT(RecordedReports()[0].mText.size(), c.mJson.size() + 2);
+        }
+        SetReportRecording(false);
+        ClearRecordedReports();
         EXPECT_EQ(fresh.mAtlas, nullptr);
         EXPECT_EQ(fresh.mSkeletonData, nullptr);
         EXPECT_EQ(fresh.mStateData, nullptr);
@@ -166,12 +181,12 @@ TEST_F(SkeletonAnimTest, FailedLoadKeepsThePointersNull)
         SpineData loaded;
         loaded.Load(mMini.mJson.c_str(), mMini.mAtlas.c_str());
         ASSERT_NE(loaded.mSkeletonData, nullptr);
-        spine::SkeletonData* before = loaded.mSkeletonData;
+        spine::SkeletonData* before = loaded.mSkeletonData.get();
         const std::string jsonBefore = loaded.mJsonFile.mFullPath;
         loaded.Load(c.mJson.c_str(), c.mAtlas.c_str());
         if (c.mMissingFile)
         {
-            EXPECT_EQ(loaded.mSkeletonData, before);
+            EXPECT_EQ(loaded.mSkeletonData.get(), before);
             EXPECT_NE(loaded.mAtlas, nullptr);
             EXPECT_NE(loaded.mStateData, nullptr);
         }
@@ -221,7 +236,7 @@ TEST_F(SkeletonAnimTest, OnCreatePlaysTheFirstAnimationLoopingAndAppliesTheFirst
     ASSERT_NE(comp->mSkeleton, nullptr);
     ASSERT_NE(comp->mAnimState, nullptr);
     EXPECT_EQ(comp->mTransform, comp->mOwner->GetComp<TransformComp>());
-    EXPECT_EQ(comp->mAnimState->getData(), comp->mSpineData->GetRawResource()->mStateData);
+    EXPECT_EQ(comp->mAnimState->getData(), comp->mSpineData->GetRawResource()->mStateData.get());
 
     spine::TrackEntry* entry = comp->mAnimState->getCurrent(0);
     ASSERT_NE(entry, nullptr);

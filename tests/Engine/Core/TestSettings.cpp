@@ -2,7 +2,7 @@
 #include "Engine/Core/KROJsonFile.h"
 #include "Engine/Core/KROSettings.h"
 
-#include "TempFolder.h"
+#include "Support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
 #include <unistd.h>

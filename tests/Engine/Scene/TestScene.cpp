@@ -1,7 +1,7 @@
 // Scenes: loading, saving, scene changes one frame late, bad files that never end the game, clearing, and
 // the lookups game code uses.
-#include "Engine/SceneFlow/DataTreeFixture.h"
-#include "Engine/SceneFlow/SceneFiles.h"
+#include "Engine/Scene/DataTreeFixture.h"
+#include "Engine/Scene/SceneFiles.h"
 
 #include "Engine/Audio/KROAudioComp.h"
 #include "Engine/Core/KROEvents.h"
@@ -176,10 +176,29 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"MainMenu", "data\\Scenes\\MainMenu.json"}, PathCase{"MainMenu.json", "data\\Scenes\\MainMenu.json"},
         PathCase{"data\\Scenes\\MainMenu.json", "data\\Scenes\\MainMenu.json"},
         PathCase{"data\\Scenes\\Odd", "data\\Scenes\\Odd"}, PathCase{"FixedLobby", "data\\Scenes\\FixedLobby.json"},
-        // Forward slashes do not name the scenes folder: prefixed, and then not a plain name.
-        PathCase{"data/Scenes/IntroScene.json", nullptr}, PathCase{"..\\..\\etc\\passwd", nullptr},
-        PathCase{"data\\Scenes\\..\\..\\secret.json", nullptr}, PathCase{"C:\\data\\Scenes\\Main.json", nullptr},
-        PathCase{"/tmp/x", nullptr}, PathCase{"Sub\\Scene", nullptr}, PathCase{"", nullptr}));
+        // The scenes folder with either separator, subfolders included, is kept as written.
+        PathCase{"data/Scenes/IntroScene.json", "data/Scenes/IntroScene.json"},
+        PathCase{"data\\Scenes\\Fights\\Arena.json", "data\\Scenes\\Fights\\Arena.json"},
+        PathCase{"data/Scenes/Fights/Night/Arena.json", "data/Scenes/Fights/Night/Arena.json"},
+        PathCase{"Sub\\Scene", "data\\Scenes\\Sub\\Scene.json"},
+        // Whatever climbs out of the folder, or names none of its files, is refused.
+        PathCase{"..\\..\\etc\\passwd", nullptr}, PathCase{"data\\Scenes\\..\\..\\secret.json", nullptr},
+        PathCase{"data/Scenes/Fights/../../secret.json", nullptr}, PathCase{"data/Scenes/./Main.json", nullptr},
+        PathCase{"data/Scenes//Main.json", nullptr}, PathCase{"data/Scenes/Fights/", nullptr},
+        PathCase{"data/Scenes/C:/Main.json", nullptr}, PathCase{"C:\\data\\Scenes\\Main.json", nullptr},
+        PathCase{"/tmp/x", nullptr}, PathCase{"", nullptr},
+        // Holding the folder's name further in is still a path below the folder.
+        PathCase{"x/data\\Scenes\\Main.json", "data\\Scenes\\x/data\\Scenes\\Main.json"}));
+
+TEST_F(SceneTest, ASceneInASubfolderOfTheScenesFolderIsLoadedOnChange)
+{
+    WriteJson("data/Scenes/Fights/Arena.json",
+              json{{"name", "Arena"}, {"spaces", {Object("Main", "", {}, {Object("Ring", "", {Journal("ring")})})}}});
+    mScene->ChangeScene("data/Scenes/Fights/Arena.json");
+    ASSERT_TRUE(mScene->ApplyPendingChange());
+    EXPECT_EQ(mScene->mName, "Arena");
+    EXPECT_EQ(CountLog("ring.LateInitialize"), 1);
+}
 
 TEST_F(SceneTest, ChangeWaitsForTheNextFrameAndTheSecondRequestWins)
 {
@@ -261,8 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"truncated", R"({"name": "Bad", "spaces": [ {"name": "Main", "children": [)",
                     "not a JSON document"},
         BadFileCase{"empty", "", "not a JSON document"},
-        BadFileCase{"no spaces", R"({"name": "Bad"})", "key \"spaces\" is missing"},
-        BadFileCase{"not an object", R"([1, 2, 3])", "key \"spaces\" is missing"},
+        BadFileCase{"not an object", R"([1, 2, 3])", "the document is not an object"},
         BadFileCase{"spaces not an array", R"({"spaces": "Main"})",
                     "key \"spaces\": type must be array, but is string"},
         BadFileCase{"name a number", R"({"name": 5, "spaces": null})",
@@ -294,6 +312,24 @@ TEST_F(SceneTest, SpacesNullGivesAnEmptySceneWithAMainSpaceToWorkIn)
     EXPECT_EQ(mScene->mSpaces[0]->mName, "Main");
     EXPECT_EQ(mScene->mCurrentSpace, mScene->mSpaces[0]);
     EXPECT_EQ(mScene->mCamera, nullptr);
+}
+
+TEST_F(SceneTest, AFileWithoutSpacesReplacesTheSceneWithOneWithoutSpaces)
+{
+    ASSERT_TRUE(mScene->LoadScene("data/Scenes/Fixture.json"));
+    WriteFile("data/Scenes/Bare.json", R"({"name": "Bare"})");
+    mScene->ChangeScene("Bare");
+    ASSERT_TRUE(mScene->ApplyPendingChange());
+    EXPECT_EQ(CountLog("player.Shutdown"), 1);
+    EXPECT_EQ(mScene->mName, "Bare");
+    // The same as an empty list: only the working space every scene gets.
+    ASSERT_EQ(mScene->mSpaces.size(), 1u);
+    EXPECT_EQ(mScene->mSpaces[0]->mName, "Main");
+    EXPECT_TRUE(mScene->mSpaces[0]->mChildren.empty());
+    EXPECT_EQ(mScene->mCurrentSpace, mScene->mSpaces[0]);
+    EXPECT_EQ(mScene->mCamera, nullptr);
+    // The document kept for a restart is the file as it was read.
+    EXPECT_FALSE(mScene->mSceneJson->contains("spaces"));
 }
 
 TEST_F(SceneTest, SpaceBlocksWithoutNameGetASpaceEachAndStartOnce)

@@ -47,7 +47,7 @@ TEST_F(ImporterTableTest, ThirteenExtensionsEachWithAnImporterOfItsOwn)
     {
         auto it = resources->mImporters.find(row.mExtension);
         ASSERT_NE(it, resources->mImporters.end()) << row.mExtension;
-        const IResourceImporter* importer = it->second;
+        const IResourceImporter* importer = it->second.get();
         ASSERT_NE(importer, nullptr) << row.mExtension;
         EXPECT_EQ(importer->GetType()->mName, row.mImporter) << row.mExtension;
         EXPECT_EQ(importer->GetType()->mParent, IResourceImporter::GetStaticType()) << row.mExtension;

@@ -8,6 +8,7 @@
 #include "Engine/Graphics/KROModel.h"
 #include "Engine/Graphics/KROTexture.h"
 #include "Engine/Graphics/KROTextureAtlas.h"
+#include "Support/EngineTest.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -125,9 +126,11 @@ const char* kAtlasText = "sprites.png\n"
                          "  offsets: 2, 3, 20, 24\n"
                          "Red\n"
                          "  bounds: 32, 0, 32, 32\n";
+// The atlas pages ask the resource manager for their textures: the fixture clears the singletons after.
+using TextureAtlasTest = KROTest::EngineTest;
 } // namespace
 
-TEST(TextureAtlas, RegionCornersAreFlippedIntoBottomFirstSpace)
+TEST_F(TextureAtlasTest, RegionCornersAreFlippedIntoBottomFirstSpace)
 {
     TextureAtlas atlas;
     atlas.Load(WriteTempFile("atlas/sprites.atlas", kAtlasText).c_str());
@@ -139,7 +142,7 @@ TEST(TextureAtlas, RegionCornersAreFlippedIntoBottomFirstSpace)
     EXPECT_FLOAT_EQ(second.y, 0.25f);
 }
 
-TEST(TextureAtlas, NamesSizesAndExactLookup)
+TEST_F(TextureAtlasTest, NamesSizesAndExactLookup)
 {
     TextureAtlas atlas;
     atlas.Load(WriteTempFile("atlas/sprites.atlas", kAtlasText).c_str());

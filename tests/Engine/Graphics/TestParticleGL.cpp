@@ -1,7 +1,7 @@
 // Particle emitters in a real GL context: a known emitter drawn through the camera pass and read back, with
 // the expected colours computed from the blend equations.
-#include "Engine/Graphics/GfxTestSupport.h"
-#include "Engine/Graphics/TestFiles.h"
+#include "Support/GfxTestSupport.h"
+#include "Support/TestFiles.h"
 
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Graphics/Components/KROParticleEmitter.h"

@@ -1,7 +1,7 @@
 // Path splitting on the stored (backslash) form, sorted folder listings, file times, folders, the data root.
 #include "Engine/Platform/KROFilePath.h"
 
-#include "TempFolder.h"
+#include "Support/TempFolder.h"
 
 #include <algorithm>
 #include <fcntl.h>

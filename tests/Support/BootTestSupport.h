@@ -3,7 +3,7 @@
 // small PNG files written on the spot, and the GL test context for the tests that make GPU objects.
 #include "Engine/Core/KROSingleton.h"
 #include "Support/GLTestContext.h"
-#include "Engine/Objects/TempFolder.h"
+#include "Support/TempFolder.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 // Pixel-test helpers for skeletons: a skeleton resource made from files, and an object that draws it.
-#include "Engine/Graphics/GfxTestSupport.h"
 #include "SkeletonFixtures.h"
+#include "Support/GfxTestSupport.h"
 
 #include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Animation/KROSpineData.h"

@@ -1,15 +1,17 @@
 #pragma once
 // A fresh working folder per test with its own small data/ tree, for everything that reads data files by
 // their game paths ("data\Scenes\...", "data\Languages\..."). The test runs inside the folder; the settings
-// go to a folder of its own (XDG_DATA_HOME); message boxes are recorded, never shown; every singleton is
-// deleted before and after, so no test sees another's systems.
+// go to a folder of its own (XDG_DATA_HOME); message boxes and reports are recorded (EngineReset), boxes never
+// shown; every singleton is deleted before and after, so no test sees another's systems.
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Platform/KROMessageBox.h"
 #include "Engine/Scene/KROComponent.h"
 #include "Engine/Scene/KROGameObject.h"
+#include "Support/EngineTest.h"
 #include "Support/ScratchFolder.h"
+#include "Support/WavFile.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -36,17 +38,13 @@ class DataTreeTest : public ::testing::Test
         mOldCwd = std::filesystem::current_path();
         std::filesystem::current_path(mRoot);
         mXdg.Set(mRoot + "/userdata");
-        KRO::SetMessageBoxRecording(true, KRO::BoxAnswer::Ignore);
-        KRO::ClearRecordedMessageBoxes();
-        KRO::DeleteAllSingletons();
+        mEngine.Begin();
         Log().clear();
     }
 
     void TearDown() override
     {
-        KRO::DeleteAllSingletons();
-        KRO::ClearRecordedMessageBoxes();
-        KRO::SetMessageBoxRecording(false);
+        mEngine.End();
         mXdg.Restore();
         std::filesystem::current_path(mOldCwd);
         RemoveScratchFolder(mRoot);
@@ -81,26 +79,7 @@ class DataTreeTest : public ::testing::Test
     // A mono 16-bit PCM WAV file of `frames` frames, every sample `value` (-1..1).
     static void WriteWav(const std::string& path, int rate, int frames, float value)
     {
-        std::string bytes;
-        auto put16 = [&](uint16_t v) { bytes.push_back(char(v & 0xFF)), bytes.push_back(char(v >> 8)); };
-        auto put32 = [&](uint32_t v) { put16(uint16_t(v & 0xFFFF)), put16(uint16_t(v >> 16)); };
-        const uint32_t dataBytes = uint32_t(frames) * 2;
-        bytes += "RIFF";
-        put32(36 + dataBytes);
-        bytes += "WAVEfmt ";
-        put32(16);
-        put16(1);
-        put16(1);
-        put32(uint32_t(rate));
-        put32(uint32_t(rate) * 2);
-        put16(2);
-        put16(16);
-        bytes += "data";
-        put32(dataBytes);
-        const int16_t sample = int16_t(value * 32767.0f);
-        for (int i = 0; i < frames; ++i)
-            put16(uint16_t(sample));
-        WriteFile(path, bytes);
+        WriteWavFile(Native(path), rate, 1, std::vector<int16_t>(frames, int16_t(value * 32767.0f)));
     }
 
     // A shared journal the test components write into.
@@ -113,6 +92,7 @@ class DataTreeTest : public ::testing::Test
     std::string mRoot;
     std::filesystem::path mOldCwd;
     XdgDataHomeOverride mXdg;
+    EngineReset mEngine;
 };
 
 // A component that writes its lifecycle calls, prefixed by its "Label", into the journal; its block is

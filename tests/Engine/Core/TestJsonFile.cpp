@@ -1,7 +1,7 @@
 // Whole JSON documents: lenient reading, four-space writing, and saves that cannot leave a half file behind.
 #include "Engine/Core/KROJsonFile.h"
 
-#include "TempFolder.h"
+#include "Support/TempFolder.h"
 
 #include <nlohmann/json.hpp>
 #include <unistd.h>

@@ -3,6 +3,7 @@
 // TrueType font (the bake writes its atlas beside the font, so the system copy is never baked in place),
 // and message boxes recorded instead of shown.
 #include "Engine/Platform/KROMessageBox.h"
+#include "Support/EngineTest.h"
 #include "Support/ScratchFolder.h"
 
 #include <filesystem>
@@ -16,22 +17,20 @@ namespace KRO::Test
 // Debian's DejaVu Sans (package fonts-dejavu-core).
 inline const char* kSystemTestFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-class FontFolderTest : public ::testing::Test
+class FontFolderTest : public KROTest::EngineTest
 {
   protected:
     void SetUp() override
     {
+        EngineTest::SetUp();
         mRoot = KROTest::MakeScratchFolder("kro_text");
         ASSERT_FALSE(mRoot.empty());
         ASSERT_TRUE(std::filesystem::exists(kSystemTestFont)) << "install fonts-dejavu-core";
-        SetMessageBoxRecording(true, BoxAnswer::Ignore);
-        ClearRecordedMessageBoxes();
     }
     void TearDown() override
     {
-        ClearRecordedMessageBoxes();
-        SetMessageBoxRecording(false);
         KROTest::RemoveScratchFolder(mRoot);
+        EngineTest::TearDown();
     }
 
     // Copies the test font to `relative` inside the folder and returns the full path.
