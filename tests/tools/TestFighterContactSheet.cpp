@@ -21,7 +21,7 @@ namespace
 
 constexpr int kCellW = 300, kCellH = 270, kLabelH = 26;
 // World rectangle each cell shows: the body (x -500..500) with room for the attacks in front (negative x).
-constexpr float kViewW = 2400.0f, kViewH = 2160.0f, kViewX = -300.0f, kViewY = 900.0f;
+constexpr float kViewW = 2400.0f, kViewH = 2160.0f, kViewX = -200.0f, kViewY = 900.0f;
 
 struct Cell
 {
@@ -115,6 +115,8 @@ TEST_F(FighterContactSheet, EveryFighterInBothSkinsAndItsKeyPoses)
     const DataGen::Color orange = DataGen::Color::Hex("#f0a060");
     const DataGen::Color boxColor = DataGen::Color::Hex("#ff4060");
 
+    // Each NEUTRAL cell's pixels, to tell the CORRUPTED one below it apart.
+    std::vector<std::vector<uint8_t>> neutralCells(columns);
     for (size_t r = 0; r < rows.size(); ++r)
     {
         const FighterData::Character& c = *rowCharacter[r];
@@ -157,6 +159,20 @@ TEST_F(FighterContactSheet, EveryFighterInBothSkinsAndItsKeyPoses)
                     sheet.SetPixel(ox + x, oy + y, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f});
                 }
             EXPECT_GT(covered, kCellW * kCellH / 40) << "the cell shows next to nothing";
+            if (r % 2 == 0)
+                neutralCells[col] = pixels;
+            else
+            {
+                int changed = 0;
+                for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+                    changed += std::abs(pixels[i] - neutralCells[col][i]) +
+                                           std::abs(pixels[i + 1] - neutralCells[col][i + 1]) +
+                                           std::abs(pixels[i + 2] - neutralCells[col][i + 2]) >
+                                       60
+                                   ? 1
+                                   : 0;
+                EXPECT_GT(changed, covered / 10) << "the corrupted skin looks like the neutral one";
+            }
 
             // The state's attack box, outlined.
             for (const FighterData::AttackBox& box : c.boxes)
@@ -184,6 +200,169 @@ TEST_F(FighterContactSheet, EveryFighterInBothSkinsAndItsKeyPoses)
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     EXPECT_TRUE(out.good()) << path;
     std::cout << "contact sheet: " << path << "\n";
+    EXPECT_TRUE(RecordedMessageBoxes().empty());
+}
+
+// The other moves of each fighter in its NEUTRAL skin, at a telling moment of each
+// (build/artifacts/fighters_moves_sheet.png): idle break, walk, dash, guard, the jump's apex and fall, the low
+// hit, the stun and the stand-up.
+TEST_F(FighterContactSheet, TheOtherMovesOfEveryFighter)
+{
+    ASSERT_EQ(mGL->mWidth, kCellW) << "another test made the context first";
+    DataGen::TextPainter text;
+    ASSERT_TRUE(text.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    LoadTexture("data/Images/KRO.png");
+    const KRVec4 background(0.114f, 0.106f, 0.18f, 1.0f);
+    GameObject* space = NewSpace();
+    AddCamera(space, KRVec2(kViewW, kViewH), KRVec3(kViewX, kViewY, 20), 0, background);
+    struct Move
+    {
+        const char* yokai;
+        const char* moth;
+        const char* cat;
+        const char* mafia;
+        double fraction;
+    };
+    const Move moves[] = {
+        {"Idle_Break", "Idle_break", "Idle_break", "Idle_break", 0.3},
+        {"Move_F", "Move_F", "Move_F", "Move_F", 0.0},
+        {"Move_B", "Move_B", "Move_B", "Move_B", 0.5},
+        {"dash forward", "Dash_F", "Dash_F", "Dash_F", 0.4},
+        {"Block", "Block_Idle", "Block_2idle", "Block2_idle", 0.5},
+        {"Jump_1prep", "Jump_1prep", "Jump_1prep", "Jump_1prep", 1.0},
+        {"Jump_3apex", "Jump_3apex", "Jump_3apex", "Jump_3apex", 0.6},
+        {"Jump_4down", "Jump_4down", "Jump_4down", "Jump_4down", 1.0},
+        {"Hit_low", "Hit_low", "Hit_low", "Hit_low", 0.2},
+        {"Stun", "Stun_1start", "Stun_2idle", "Stun_2start", 0.25},
+        {"StandUp", "StandUp", "StandUp", "StandUp", 0.4},
+    };
+    const auto& characters = FighterData::Characters();
+    const int columns = static_cast<int>(std::size(moves));
+    DataGen::Canvas sheet(columns * kCellW, static_cast<int>(characters.size()) * (kCellH + kLabelH));
+    sheet.Clear(DataGen::Color::Hex("#0d0c16"));
+    for (size_t r = 0; r < characters.size(); ++r)
+    {
+        const FighterData::Character& c = characters[r];
+        const std::string descriptorPath = "data/Atlas/" + std::string(c.skeleton);
+        std::ifstream file(descriptorPath);
+        ASSERT_TRUE(file.good()) << descriptorPath;
+        const nlohmann::json descriptor = nlohmann::json::parse(file);
+        const std::string atlasPath = descriptor.at("atlasFile").get<std::string>();
+        std::ifstream atlas(atlasPath);
+        std::string line;
+        while (std::getline(atlas, line))
+            if (line.size() > 4 && line.compare(line.size() - 4, 4, ".png") == 0)
+                LoadTexture("data/Atlas/" + line);
+        TResource<SpineData>* resource = ProvideSkeleton(std::string(c.skeleton) + " moves",
+                                                         descriptor.at("jsonPath").get<std::string>(), atlasPath);
+        ASSERT_NE(resource->GetRawResource()->mSkeletonData, nullptr);
+        for (int col = 0; col < columns; ++col)
+        {
+            const Move& move = moves[col];
+            const char* name = c.type == "Yokai"  ? move.yokai
+                               : c.type == "Moth" ? move.moth
+                               : c.type == "Cat"  ? move.cat
+                                                  : move.mafia;
+            SCOPED_TRACE(std::string(c.type) + " " + name);
+            SkeletonObject fighter = AddSkeleton(space, resource, KRVec3(0, 0, 0));
+            SkeletonAnimComp* anim = fighter.mAnim;
+            anim->SetSkin("NEUTRAL");
+            anim->mSkeleton->setSlotsToSetupPose();
+            spine::Animation* animation = anim->FindAnimation(name);
+            ASSERT_NE(animation, nullptr);
+            const double time =
+                std::min<double>(animation->getDuration() - 0.005, animation->getDuration() * move.fraction);
+            anim->mAnimState->setAnimation(0, animation, false);
+            GetInstance<FRC>()->mDt = time;
+            anim->Update();
+            mGfx->RenderCameras();
+            const std::vector<uint8_t> pixels = mGL->ReadAll();
+            fighter.mObject->SetEnabled(false);
+            const int ox = col * kCellW, oy = static_cast<int>(r) * (kCellH + kLabelH) + kLabelH;
+            for (int y = 0; y < kCellH; ++y)
+                for (int x = 0; x < kCellW; ++x)
+                {
+                    const uint8_t* p = &pixels[(static_cast<size_t>(kCellH - 1 - y) * kCellW + x) * 4];
+                    sheet.SetPixel(ox + x, oy + y, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f});
+                }
+            char label[160];
+            std::snprintf(label, sizeof label, "%s  %s @%.2fs", std::string(c.type).c_str(), name, time);
+            text.Draw(sheet, label, static_cast<float>(ox + 6), static_cast<float>(oy - 7), 15,
+                      DataGen::Color::Hex("#f5e9c8"));
+        }
+    }
+    const std::string path = GLTestContext::ArtifactDir() + "/fighters_moves_sheet.png";
+    const std::vector<uint8_t> png = sheet.EncodePng();
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    EXPECT_TRUE(out.good()) << path;
+    EXPECT_TRUE(RecordedMessageBoxes().empty());
+}
+
+// The projectiles in flight and the effects, each at a third of its animation, from the same skeleton file
+// the projectiles and effects use (build/artifacts/effects_contact_sheet.png).
+TEST_F(FighterContactSheet, EveryProjectileAndEffectOfTheEffectsSkeleton)
+{
+    ASSERT_EQ(mGL->mWidth, kCellW) << "another test made the context first";
+    DataGen::TextPainter text;
+    ASSERT_TRUE(text.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    LoadTexture("data/Images/KRO.png");
+    const std::string descriptorPath = "data/Atlas/" + std::string(FighterData::kEffectsSkeleton);
+    std::ifstream file(descriptorPath);
+    ASSERT_TRUE(file.good()) << descriptorPath;
+    const nlohmann::json descriptor = nlohmann::json::parse(file);
+    const std::string atlasPath = descriptor.at("atlasFile").get<std::string>();
+    std::ifstream atlas(atlasPath);
+    std::string line;
+    while (std::getline(atlas, line))
+        if (line.size() > 4 && line.compare(line.size() - 4, 4, ".png") == 0)
+            LoadTexture("data/Atlas/" + line);
+    TResource<SpineData>* resource = ProvideSkeleton(std::string(FighterData::kEffectsSkeleton),
+                                                     descriptor.at("jsonPath").get<std::string>(), atlasPath);
+    spine::SkeletonData* data = resource->GetRawResource()->mSkeletonData;
+    ASSERT_NE(data, nullptr);
+
+    const KRVec4 background(0.114f, 0.106f, 0.18f, 1.0f);
+    GameObject* space = NewSpace();
+    AddCamera(space, KRVec2(1100, 990), KRVec3(0, 250, 20), 0, background);
+    const size_t count = data->getAnimations().size();
+    const int columns = 6;
+    const int rows = static_cast<int>((count + columns - 1) / columns);
+    DataGen::Canvas sheet(columns * kCellW, rows * (kCellH + kLabelH));
+    sheet.Clear(DataGen::Color::Hex("#0d0c16"));
+    for (size_t i = 0; i < count; ++i)
+    {
+        spine::Animation* animation = data->getAnimations()[i];
+        SCOPED_TRACE(animation->getName());
+        SkeletonObject effect = AddSkeleton(space, resource, KRVec3(0, 0, 0));
+        SkeletonAnimComp* anim = effect.mAnim;
+        anim->mAnimState->setAnimation(0, animation, false);
+        GetInstance<FRC>()->mDt = animation->getDuration() / 3.0f;
+        anim->Update();
+        mGfx->RenderCameras();
+        const std::vector<uint8_t> pixels = mGL->ReadAll();
+        effect.mObject->SetEnabled(false);
+        const int ox = static_cast<int>(i % columns) * kCellW,
+                  oy = static_cast<int>(i / columns) * (kCellH + kLabelH) + kLabelH;
+        int covered = 0;
+        for (int y = 0; y < kCellH; ++y)
+            for (int x = 0; x < kCellW; ++x)
+            {
+                const uint8_t* p = &pixels[(static_cast<size_t>(kCellH - 1 - y) * kCellW + x) * 4];
+                covered += std::abs(p[0] - 29) + std::abs(p[1] - 27) + std::abs(p[2] - 46) > 24 ? 1 : 0;
+                sheet.SetPixel(ox + x, oy + y, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f});
+            }
+        EXPECT_GT(covered, 200) << "nothing shows";
+        char label[120];
+        std::snprintf(label, sizeof label, "%zu  %s", i, animation->getName().c_str());
+        text.Draw(sheet, label, static_cast<float>(ox + 6), static_cast<float>(oy - 7), 15,
+                  DataGen::Color::Hex("#f5e9c8"));
+    }
+    const std::string path = GLTestContext::ArtifactDir() + "/effects_contact_sheet.png";
+    const std::vector<uint8_t> png = sheet.EncodePng();
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    EXPECT_TRUE(out.good()) << path;
     EXPECT_TRUE(RecordedMessageBoxes().empty());
 }
 

@@ -25,12 +25,11 @@ using Json = nlohmann::json;
 
 namespace
 {
+// The data folder the build's generator run keeps current: the files the game reads. (The generator's own
+// tests run it into scratch folders; these check what it made, so they read the real folder.)
 const fs::path& Generated()
 {
-    static TempDir dir;
-    static const int status = RunGenerator({"--out", (dir.Path() / "data").string()});
-    EXPECT_EQ(status, 0);
-    static const fs::path root = dir.Path() / "data";
+    static const fs::path root = SourceData();
     return root;
 }
 
@@ -103,6 +102,19 @@ const std::map<std::string, fs::path>& FilesByName()
     return files;
 }
 
+} // namespace
+
+namespace KRO::FighterData
+{
+// Test names and failure messages show the character, not its bytes.
+void PrintTo(const Character& c, std::ostream* os)
+{
+    *os << c.type;
+}
+} // namespace KRO::FighterData
+
+namespace
+{
 class FighterData : public testing::TestWithParam<Character>
 {
 };
@@ -118,6 +130,8 @@ TEST_P(FighterData, SkeletonLoadsWithBothSkinsAndEveryAttachmentInItsPage)
     LoadedSkeleton s(Str(c.skeleton));
     ASSERT_NE(s.data, nullptr) << s.error;
     ASSERT_NE(s.data->getDefaultSkin(), nullptr);
+    // Parts that look the same in both skins are drawn once, in the default skin.
+    EXPECT_FALSE(s.data->getDefaultSkin()->getAttachments().empty());
     for (std::string_view skin : KRO::FighterData::kSkins)
         EXPECT_NE(s.data->findSkin(Str(skin)), nullptr) << skin;
     // Every region the atlas holds lies inside its page, and the skins use only regions of the atlas
@@ -147,6 +161,52 @@ TEST_P(FighterData, SkeletonLoadsWithBothSkinsAndEveryAttachmentInItsPage)
     EXPECT_EQ(boxes, 0);
 }
 
+// The standing fighter fills about its body box (x -500..500, y 0..1000), feet on the origin, facing left.
+TEST_P(FighterData, IdleFillsTheBodyBoxWithTheFeetAtTheOrigin)
+{
+    const Character& c = GetParam();
+    LoadedSkeleton s(Str(c.skeleton));
+    ASSERT_NE(s.data, nullptr) << s.error;
+    for (std::string_view skinName : KRO::FighterData::kSkins)
+    {
+        SCOPED_TRACE(skinName);
+        spine::Skeleton skeleton(s.data.get());
+        skeleton.setSkin(Str(skinName));
+        skeleton.setSlotsToSetupPose();
+        s.data->findAnimation("Idle")->apply(skeleton, 0.0f);
+        skeleton.updateWorldTransform();
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (spine::Slot* slot : skeleton.getDrawOrder())
+        {
+            std::vector<float> v;
+            if (auto* region = dynamic_cast<spine::RegionAttachment*>(slot->getAttachment()))
+            {
+                v.resize(8);
+                region->computeWorldVertices(*slot, v.data(), 0);
+            }
+            else if (auto* mesh = dynamic_cast<spine::MeshAttachment*>(slot->getAttachment()))
+            {
+                v.resize(mesh->getWorldVerticesLength());
+                mesh->computeWorldVertices(*slot, 0, v.size(), v.data(), 0, 2);
+            }
+            for (size_t i = 0; i + 1 < v.size(); i += 2)
+            {
+                x0 = std::min(x0, v[i]);
+                x1 = std::max(x1, v[i]);
+                y0 = std::min(y0, v[i + 1]);
+                y1 = std::max(y1, v[i + 1]);
+            }
+        }
+        // These are the parts' quads, transparent corners included, so the margins are generous.
+        EXPECT_NEAR(y0, 0.0f, 100.0f) << "feet on the origin";
+        EXPECT_GT(y1, 900.0f);
+        EXPECT_LT(y1, 1450.0f);
+        EXPECT_GT(x0, -750.0f);
+        EXPECT_LT(x1, 750.0f);
+        EXPECT_GT(x1 - x0, 400.0f);
+    }
+}
+
 TEST_P(FighterData, HasEveryAnimationItsStatesPlayOrTime)
 {
     const Character& c = GetParam();
@@ -161,6 +221,13 @@ TEST_P(FighterData, HasEveryAnimationItsStatesPlayOrTime)
             EXPECT_LT(a->getDuration(), 2.0f) << name;
         }
     EXPECT_NE(s.data->findAnimation("Win"), nullptr);
+    // A cross-fade naming a missing animation never applies: both ends of every one must exist.
+    for (const auto& [from, to] : c.mixes)
+    {
+        EXPECT_NE(s.data->findAnimation(Str(from)), nullptr) << "mix from " << from;
+        EXPECT_NE(s.data->findAnimation(Str(to)), nullptr) << "mix to " << to;
+    }
+    EXPECT_FALSE(c.mixes.empty());
 }
 
 TEST_P(FighterData, AttacksCarryTheirEventsInOrderWithFinBeforeTheEnd)

@@ -31,7 +31,7 @@ Body CatBody()
     b.thigh = 165;
     b.shin = 155;
     b.foot = 105;
-    b.ankle = 40;
+    b.ankle = 50;
     b.torso = 150;
     b.chest = 150;
     b.head = 250;
@@ -90,16 +90,18 @@ void PaintParts(Rig& rig, const Joints& j, const Look& look)
                                      if (c)
                                          p.Glitch(kGlitch(c), 11);
                                  }));
-    rig.parts.push_back(MakePart("satchel", "torso", "satchel", look,
-                                 [&](PartPainter& p, bool c)
-                                 {
-                                     const Point m = Mid(j.hip, j.chest, 0.3);
-                                     p.Part(PartPainter::Box(m.x + 60, m.y + 60, m.x + 200, m.y - 80, 22), kLeather(c),
-                                            kLeather(c).Mix(Palette::Ink(), 0.3f));
-                                     p.Detail(PartPainter::Box(m.x + 60, m.y + 60, m.x + 200, m.y + 10, 18),
-                                              kLeather(c).Mix(Palette::Ink(), 0.25f));
-                                     p.Detail(PartPainter::Circle(m.x + 130, m.y + 10, 12), Palette::Sand());
-                                 }));
+    rig.parts.push_back(MakePart(
+        "satchel", "torso", "satchel", look,
+        [&](PartPainter& p, bool c)
+        {
+            const Point m = Mid(j.hip, j.chest, 0.3);
+            p.Part(PartPainter::Box(m.x + 60, m.y + 60, m.x + 200, m.y - 80, 22), kLeather(c),
+                   kLeather(c).Mix(Palette::Ink(), 0.3f));
+            p.Detail(PartPainter::Box(m.x + 60, m.y + 60, m.x + 200, m.y + 10, 18),
+                     kLeather(c).Mix(Palette::Ink(), 0.25f));
+            p.Detail(PartPainter::Circle(m.x + 130, m.y + 10, 12), Palette::Sand());
+        },
+        false));
     rig.parts.push_back(MakePart(
         "chest", "chest", "chest", look,
         [&](PartPainter& p, bool c)
@@ -288,7 +290,9 @@ Rig CatRig()
     // Kick: a hopping front kick at hip height.
     {
         Pose strike = m.KickStrike();
-        Moves::Add(strike, "hip", 0, 0, 90);
+        Moves::Add(strike, "hip", 0, -170, 90);
+        Moves::Add(strike, "legF1", 0, 0, 0, 1.15, 1);
+        Moves::Add(strike, "legF2", 0, 0, 0, 1.15, 1);
         Moves::Add(strike, "legB1", -30);
         Moves::Add(strike, "legB2", 60);
         a.push_back(m.Attack("Atk_fast", 0.42, 0.1, 0.16, 0.26, m.KickWind(), strike, m.KickFollow()));

@@ -1,4 +1,8 @@
-// Writes the four fighters' skeletons, the Cat first (the others are built from the same parts).
+// Writes the four fighters' skeletons, the Cat first (the others are built from the same parts). Each rig is
+// painted and written on its own thread: they share nothing but the output, which takes one file at a time.
+#include <thread>
+#include <vector>
+
 #include "Fighters.h"
 
 namespace KRO::DataGen
@@ -11,9 +15,11 @@ void MakeCatFighter(Context& context)
 
 void MakeFighters(Context& context)
 {
-    WriteRig(context, YokaiRig());
-    WriteRig(context, MothRig());
-    WriteRig(context, MafiaRig());
+    std::vector<std::thread> workers;
+    for (Rig (*make)() : {&YokaiRig, &MothRig, &MafiaRig})
+        workers.emplace_back([&context, make] { WriteRig(context, make()); });
+    for (std::thread& w : workers)
+        w.join();
 }
 
 } // namespace KRO::DataGen

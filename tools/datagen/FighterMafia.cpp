@@ -13,10 +13,10 @@ namespace KRO::DataGen
 namespace
 {
 
-const Tone kSuit = MakeTone("#4a4a55", "#3a4048");
-const Tone kSuitDark = MakeTone("#2a2a33", "#1e262c");
-const Tone kCoat = MakeTone("#3a3942", "#2f3a40");
-const Tone kCoatDark = MakeTone("#201f27", "#172026");
+const Tone kSuit = MakeTone("#767684", "#5c6870");
+const Tone kSuitDark = MakeTone("#4b4b58", "#38454c");
+const Tone kCoat = MakeTone("#66636f", "#4f5d63");
+const Tone kCoatDark = MakeTone("#403e4a", "#2c393f");
 const Tone kBrass = MakeTone("#d4a640", "#5fe0d0");
 const Tone kBrassDark = MakeTone("#8f6a1f", "#2a9a90");
 const Tone kSkin = MakeTone("#e0b48c", "#c9b8a6");
@@ -57,7 +57,7 @@ Rig MafiaRig()
     rig.pageStem = "mafia_skeleton";
     const Body body = MafiaBody();
     const Joints j = AddHumanoid(rig, body);
-    const Look look{Palette::Ink(), 5.0f, 0.25f, 0.25f};
+    const Look look{Palette::Ink(), 5.0f, 0.35f, 0.22f};
 
     rig.bones.push_back({"coat1", "hip", j.hip.x + 60, j.hip.y + 40, -90, 180});
     rig.bones.push_back({"coat2", "coat1", j.hip.x + 60, j.hip.y - 140, -90, 180});
@@ -89,13 +89,14 @@ Rig MafiaRig()
                              { p.Part(PartPainter::Circle(j.handTipB.x, j.handTipB.y + 25, 62), kSkinDark(c)); }));
     parts.push_back(Limb("legB1", "legB1", look, j.legRootB, j.kneeB, 68, 58, kSuitDark, kSuitDark));
     parts.push_back(Limb("legB2", "legB2", look, j.kneeB, j.ankleB, 58, 50, kSuitDark, kSuitDark));
-    parts.push_back(
-        MakePart("footB", "footB", "footB", look,
-                 [&](PartPainter& p, bool c)
-                 {
-                     p.Part(PartPainter::Box(j.ankleB.x - 150, j.ankleB.y + 30, j.ankleB.x + 45, j.ankleB.y - 40, 25),
-                            MakeTone("#1d1b2e", "#1d1b2e")(c));
-                 }));
+    parts.push_back(MakePart(
+        "footB", "footB", "footB", look,
+        [&](PartPainter& p, bool c)
+        {
+            p.Part(PartPainter::Box(j.ankleB.x - 150, j.ankleB.y + 30, j.ankleB.x + 45, j.ankleB.y - 40, 25),
+                   MakeTone("#1d1b2e", "#1d1b2e")(c));
+        },
+        false));
     parts.push_back(MakePart("torso", "torso", "torso", look,
                              [&](PartPainter& p, bool c)
                              {
@@ -107,13 +108,14 @@ Rig MafiaRig()
                              }));
     parts.push_back(Limb("legF1", "legF1", look, j.legRootF, j.kneeF, 70, 60, kSuit, kSuitDark));
     parts.push_back(Limb("legF2", "legF2", look, j.kneeF, j.ankleF, 60, 52, kSuit, kSuitDark));
-    parts.push_back(
-        MakePart("footF", "footF", "footF", look,
-                 [&](PartPainter& p, bool c)
-                 {
-                     p.Part(PartPainter::Box(j.ankleF.x - 155, j.ankleF.y + 32, j.ankleF.x + 45, j.ankleF.y - 40, 26),
-                            MakeTone("#2b2d4a", "#2b2d4a")(c), MakeTone("#1d1b2e", "#1d1b2e")(c));
-                 }));
+    parts.push_back(MakePart(
+        "footF", "footF", "footF", look,
+        [&](PartPainter& p, bool c)
+        {
+            p.Part(PartPainter::Box(j.ankleF.x - 155, j.ankleF.y + 32, j.ankleF.x + 45, j.ankleF.y - 40, 26),
+                   MakeTone("#2b2d4a", "#2b2d4a")(c), MakeTone("#1d1b2e", "#1d1b2e")(c));
+        },
+        false));
     parts.push_back(
         MakePart("chest", "chest", "chest", look,
                  [&](PartPainter& p, bool c)
@@ -299,10 +301,10 @@ Rig MafiaRig()
         Moves::Add(low, "torso", 30);
         m.Crouch(low, 140);
         Pose upper;
-        Moves::Add(upper, "armF1", -140, 0, 0, 1.25, 1);
-        Moves::Add(upper, "armF2", 40);
-        Moves::Add(upper, "torso", -6);
-        Moves::Add(upper, "hip", 0, -160, 50);
+        Moves::Add(upper, "armF1", -60, 0, 0, 1.3, 1);
+        Moves::Add(upper, "armF2", 55);
+        Moves::Add(upper, "torso", 4);
+        Moves::Add(upper, "hip", 0, -280, 50);
         Moves::Add(upper, "head", -14);
         m.Crouch(upper, -20);
         Pose follow = upper;

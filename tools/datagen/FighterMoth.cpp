@@ -75,29 +75,29 @@ Rig MothRig()
     // The wings grow from between the shoulder blades, up and back.
     const Point root{j.shoulderB.x + 20, j.shoulderB.y - 10};
     const double wingDir = 62, r = wingDir * kPi / 180;
-    const Point mid{root.x + std::cos(r) * 220, root.y + std::sin(r) * 220};
-    rig.bones.push_back({"wing1", "chest", root.x, root.y, wingDir, 220});
-    rig.bones.push_back({"wing2", "wing1", mid.x, mid.y, wingDir, 230});
+    const Point mid{root.x + std::cos(r) * 300, root.y + std::sin(r) * 300};
+    rig.bones.push_back({"wing1", "chest", root.x, root.y, wingDir, 300});
+    rig.bones.push_back({"wing2", "wing1", mid.x, mid.y, wingDir, 310});
     rig.bones.push_back({"wingLow", "chest", root.x, root.y - 30, -20, 200});
 
     rig.meshes.push_back(MakeMesh("wingUp", {"wing1", "wing2"}, "wingUp", false, 6, look,
                                   [&](PartPainter& p, bool c)
                                   {
                                       const double x = root.x, y = root.y;
-                                      Shape wing = PartPainter::Poly({{x - 20, y - 20},
-                                                                      {x + 60, y + 200},
-                                                                      {x + 120, y + 420},
-                                                                      {x + 300, y + 470},
-                                                                      {x + 380, y + 330},
-                                                                      {x + 300, y + 140},
-                                                                      {x + 120, y - 10}});
+                                      Shape wing = PartPainter::Poly({{x - 27, y - 27},
+                                                                      {x + 81, y + 270},
+                                                                      {x + 162, y + 567},
+                                                                      {x + 405, y + 634},
+                                                                      {x + 513, y + 446},
+                                                                      {x + 405, y + 189},
+                                                                      {x + 162, y - 14}});
                                       if (c)
-                                          wing = Torn(wing, x + 60, y + 80, x + 330, y + 440, 41);
+                                          wing = Torn(wing, x + 81, y + 108, x + 446, y + 594, 41);
                                       p.Part(wing, kWing(c), kWingDark(c));
-                                      p.Detail(PartPainter::Circle(x + 240, y + 320, 55), kVioletDark(c));
-                                      p.Detail(PartPainter::Circle(x + 240, y + 320, 28), kGold(c));
-                                      p.Line(x + 10, y + 10, x + 300, y + 440, 6, kWingDark(c));
-                                      p.Line(x + 30, y + 20, x + 360, y + 320, 6, kWingDark(c));
+                                      p.Detail(PartPainter::Circle(x + 324, y + 432, 55), kVioletDark(c));
+                                      p.Detail(PartPainter::Circle(x + 324, y + 432, 28), kGold(c));
+                                      p.Line(x + 14, y + 14, x + 405, y + 594, 6, kWingDark(c));
+                                      p.Line(x + 40, y + 27, x + 486, y + 432, 6, kWingDark(c));
                                       if (c)
                                           p.Glitch(kGlitch(c), 42, 0.8f);
                                   }));
@@ -105,13 +105,13 @@ Rig MothRig()
         "wingLow", "wingLow", "wingLow", look,
         [&](PartPainter& p, bool c)
         {
-            const double x = root.x, y = root.y - 30;
+            const double x = root.x, y = root.y - 40;
             Shape wing = PartPainter::Poly(
-                {{x - 10, y + 10}, {x + 120, y + 30}, {x + 260, y - 60}, {x + 250, y - 200}, {x + 130, y - 180}});
+                {{x - 14, y + 14}, {x + 162, y + 40}, {x + 351, y - 81}, {x + 338, y - 270}, {x + 176, y - 243}});
             if (c)
-                wing = Torn(wing, x + 40, y - 160, x + 230, y, 43);
+                wing = Torn(wing, x + 54, y - 216, x + 310, y, 43);
             p.Part(wing, kWing(c), kWingDark(c));
-            p.Detail(PartPainter::Circle(x + 170, y - 100, 30), kVioletDark(c));
+            p.Detail(PartPainter::Circle(x + 230, y - 135, 30), kVioletDark(c));
             if (c)
                 p.Glitch(kGlitch(c), 44, 0.8f);
         }));
@@ -120,7 +120,12 @@ Rig MothRig()
     parts.push_back(Limb("armB2", "armB2", look, j.elbowB, j.wristB, 26, 22, kVioletDark, kVioletDark));
     parts.push_back(MakePart("handB", "handB", "handB", look,
                              [&](PartPainter& p, bool c)
-                             { p.Part(PartPainter::Ellipse(j.handTipB.x, j.handTipB.y + 15, 28, 34), kGoldDark(c)); }));
+                             {
+                                 // The far hand is in shadow in both skins: drawn once.
+                                 p.Part(PartPainter::Ellipse(j.handTipB.x, j.handTipB.y + 15, 28, 34),
+                                        kVioletDark(false));
+                             },
+                             false));
     parts.push_back(Limb("legB1", "legB1", look, j.legRootB, j.kneeB, 40, 30, kVioletDark, kVioletDark));
     parts.push_back(Limb("legB2", "legB2", look, j.kneeB, j.ankleB, 30, 22, kVioletDark, kVioletDark));
     parts.push_back(MakePart("footB", "footB", "footB", look,
@@ -298,10 +303,12 @@ Rig MothRig()
         Pose wind = m.SweepWind();
         Moves::Add(wind, "handF", 40);
         Pose strike = m.SweepStrike();
-        Moves::Add(strike, "armF2", -50);
-        Moves::Add(strike, "handF", 20);
+        Moves::Add(strike, "armF2", -40);
+        Moves::Add(strike, "handF", 60);
+        Moves::Add(strike, "hip", 0, -220, 0);
         Pose follow = m.SweepFollow();
-        Moves::Add(follow, "handF", -40);
+        Moves::Add(follow, "handF", 30);
+        Moves::Add(follow, "hip", 0, -220, 0);
         a.push_back(m.Attack("Atk_horizontal", 0.5, 0.12, 0.2, 0.3, wind, strike, follow));
     }
     {

@@ -60,7 +60,7 @@ Rig YokaiRig()
     // The skirt hangs from the hips on two bones; the flame floats behind the back shoulder.
     rig.bones.push_back({"cloth1", "hip", j.hip.x, j.hip.y + 20, -90, 170});
     rig.bones.push_back({"cloth2", "cloth1", j.hip.x, j.hip.y - 150, -90, 170});
-    const Point flameAt{j.shoulderB.x + 120, j.shoulderB.y + 80};
+    const Point flameAt{j.shoulderB.x + 190, j.shoulderB.y + 170};
     // The flame hangs from the root, not the body: it floats, and its moves are easiest read in world terms.
     rig.bones.push_back({"flame", "root", flameAt.x, flameAt.y, 90, 120});
 
@@ -77,15 +77,17 @@ Rig YokaiRig()
                                                 PartPainter::Taper(x - 5, y - 30, x + 10, y + 80, 38, 4), 20),
                                           kFlameCore(c));
                              }));
-    parts.push_back(MakePart("hair", "head", "hair", look,
-                             [&](PartPainter& p, bool c)
-                             {
-                                 const double x = j.neck.x + 30, y = j.neck.y;
-                                 p.Part(Blend(PartPainter::Ellipse(x + 20, y + 110, 120, 110),
-                                              PartPainter::Taper(x + 60, y + 60, x + 150, y - 260, 90, 40), 40),
-                                        kHair(c));
-                                 p.Line(x + 90, y + 40, x + 150, y - 200, 8, MakeTone("#45466e", "#45466e")(c));
-                             }));
+    parts.push_back(MakePart(
+        "hair", "head", "hair", look,
+        [&](PartPainter& p, bool c)
+        {
+            const double x = j.neck.x + 30, y = j.neck.y;
+            p.Part(Blend(PartPainter::Ellipse(x + 20, y + 110, 120, 110),
+                         PartPainter::Taper(x + 60, y + 60, x + 150, y - 260, 90, 40), 40),
+                   kHair(c));
+            p.Line(x + 90, y + 40, x + 150, y - 200, 8, MakeTone("#45466e", "#45466e")(c));
+        },
+        false));
     parts.push_back(Limb("armB1", "armB1", look, j.shoulderB, j.elbowB, 52, 62, kRobeDark, kRobeDark));
     parts.push_back(Limb("armB2", "armB2", look, j.elbowB, j.wristB, 28, 24, kBoneDark, kBoneDark));
     parts.push_back(MakePart("handB", "handB", "handB", look,
@@ -191,14 +193,15 @@ Rig YokaiRig()
                  [&](PartPainter& p, bool c)
                  {
                      // A wide sleeve hanging below the arm.
-                     p.Part(Blend(PartPainter::Taper(j.shoulderF.x, j.shoulderF.y, j.elbowF.x, j.elbowF.y, 50, 70),
-                                  PartPainter::Poly({{j.elbowF.x - 70, j.elbowF.y + 20},
-                                                     {j.elbowF.x + 60, j.elbowF.y + 30},
-                                                     {j.elbowF.x + 40, j.elbowF.y - 110},
-                                                     {j.elbowF.x - 40, j.elbowF.y - 90}}),
-                                  20),
+                     // Kept narrow: a raised arm must not hide the mask.
+                     p.Part(Blend(PartPainter::Taper(j.shoulderF.x, j.shoulderF.y, j.elbowF.x, j.elbowF.y, 42, 52),
+                                  PartPainter::Poly({{j.elbowF.x - 50, j.elbowF.y + 15},
+                                                     {j.elbowF.x + 45, j.elbowF.y + 20},
+                                                     {j.elbowF.x + 30, j.elbowF.y - 70},
+                                                     {j.elbowF.x - 30, j.elbowF.y - 60}}),
+                                  15),
                             kRobe(c), kRobeDark(c));
-                     p.Line(j.elbowF.x - 50, j.elbowF.y - 70, j.elbowF.x + 40, j.elbowF.y - 80, 12, kGold(c));
+                     p.Line(j.elbowF.x - 38, j.elbowF.y - 45, j.elbowF.x + 30, j.elbowF.y - 52, 10, kGold(c));
                  }));
     parts.push_back(Limb("armF2", "armF2", look, j.elbowF, j.wristF, 28, 24, kBone, kBoneDark));
     parts.push_back(MakePart(
@@ -296,11 +299,13 @@ Rig YokaiRig()
         Pose wind = m.SweepWind();
         Moves::Add(wind, "armF1", -40);
         Pose strike = m.SweepStrike();
-        Moves::Add(strike, "armF1", -50);
-        Moves::Add(strike, "armF2", -40);
-        Moves::Add(strike, "chest", -14);
+        Moves::Add(strike, "armF1", -12);
+        Moves::Add(strike, "armF2", -45);
+        Moves::Add(strike, "chest", -10);
+        Moves::Add(strike, "hip", 0, -120, 0);
         Pose follow = m.SweepFollow();
-        Moves::Add(follow, "armF1", -50);
+        Moves::Add(follow, "armF1", -12);
+        Moves::Add(follow, "hip", 0, -120, 0);
         a.push_back(m.Attack("Atk_horizontal", 0.5, 0.12, 0.2, 0.3, wind, strike, follow));
     }
     a.push_back(m.Attack("Atk_vertical", 0.6, 0.18, 0.26, 0.38, m.ChopWind(), m.ChopStrike(), m.ChopFollow()));
@@ -367,7 +372,14 @@ Rig YokaiRig()
     a.push_back(m.StunLoop("Stun", 0.9));
     a.push_back(m.Fall("Fall"));
     a.push_back(m.StandUp("StandUp"));
-    a.push_back(m.Win("Win"));
+    {
+        // The Yokai's flourish: the charm pointed at the beaten opponent, the flame blazing up behind.
+        Pose point;
+        Moves::Add(point, "armF1", 75);
+        Moves::Add(point, "armF2", 55);
+        Moves::Add(point, "flame", 0, 0, 60, 1.5, 1.5);
+        a.push_back(m.Win("Win", point));
+    }
     return rig;
 }
 

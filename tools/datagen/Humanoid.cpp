@@ -93,13 +93,25 @@ void Moves::Add(Pose& pose, const std::string& bone, double rot, double x, doubl
 
 void Moves::Crouch(Pose& pose, double drop) const
 {
-    const double legs = mBody.thigh + mBody.shin;
-    // A negative drop straightens the legs by the same rule, so it undoes a crouch of the same size exactly.
-    const double a =
-        (drop < 0 ? -1.0 : 1.0) * std::acos(std::clamp(1.0 - std::fabs(drop) / legs, -1.0, 1.0)) * 180.0 / kPi;
     Add(pose, "hip", 0, 0, -drop);
     for (const char* side : {"F", "B"})
     {
+        // The knee bend that lifts this leg's ankle by `drop` towards the hip, found by bisection on the
+        // leg's own angle (the legs are not vertical, so a closed form for straight legs would sink the feet).
+        const double theta = (side[0] == 'F' ? mBody.legF : mBody.legB) * kPi / 180.0;
+        auto rise = [&](double a)
+        {
+            return mBody.thigh * std::sin(theta - a) + mBody.shin * std::sin(theta + a) -
+                   (mBody.thigh + mBody.shin) * std::sin(theta);
+        };
+        double lo = 0, hi = 1.4, target = std::fabs(drop);
+        for (int i = 0; i < 40; ++i)
+        {
+            const double mid = (lo + hi) / 2;
+            (rise(mid) < target ? lo : hi) = mid;
+        }
+        // A negative drop straightens the legs by the same angle, so it undoes a crouch of that size exactly.
+        const double a = (drop < 0 ? -1.0 : 1.0) * lo * 180.0 / kPi;
         const std::string s = side;
         Add(pose, "leg" + s + "1", -a);
         Add(pose, "leg" + s + "2", 2 * a);
@@ -546,14 +558,14 @@ RigAnimation Moves::StandUp(const std::string& name) const
                 {Phase::Down, Phase::Crouch, Phase::Crouch, Phase::Rest}, {Ease::Out, Ease::InOut, Ease::InOut});
 }
 
-RigAnimation Moves::Win(const std::string& name) const
+RigAnimation Moves::Win(const std::string& name, const Pose& flourish) const
 {
     const double d = T(1.3);
     Pose hop;
     Crouch(hop, -mStyle.stance * mStyle.weight);
     Add(hop, "hip", 0, 0, 60);
-    Add(hop, "armF1", -150);
-    Add(hop, "armF2", 20);
+    Add(hop, "armF1", -118);
+    Add(hop, "armF2", 10);
     Add(hop, "armB1", 10);
     Add(hop, "head", -12);
     Add(hop, "torso", -6);
@@ -562,6 +574,7 @@ RigAnimation Moves::Win(const std::string& name) const
     Add(pose, "armF2", -30);
     Add(pose, "armB1", 40);
     Add(pose, "armB2", -90);
+    pose = pose + flourish;
     return Keys(name, {{0, {}}, {d * 0.25, hop}, {d * 0.45, pose}, {d * 0.75, pose + Pose{{"head", {-6}}}}, {d, pose}},
                 {Phase::Rest, Phase::Cheer, Phase::Cheer, Phase::Cheer, Phase::Cheer},
                 {Ease::Out, Ease::Out, Ease::InOut, Ease::InOut});

@@ -113,7 +113,8 @@ class Moves
     RigAnimation StunFinish(const std::string& name) const;
     RigAnimation Fall(const std::string& name) const;
     RigAnimation StandUp(const std::string& name) const;
-    RigAnimation Win(const std::string& name) const;
+    // A hop into a raised-fist pose; `flourish` is laid over the pose keys (a character's own finish).
+    RigAnimation Win(const std::string& name, const Pose& flourish = {}) const;
 
     // An attack from three poses over the stance: anticipation at `prep`, the strike at `hit`, a follow-through
     // held until `recovery`, back to the stance at the end; events "prep", "hit" (unless withHit is false),

@@ -4,6 +4,7 @@
 // checks and open to the fighter code, so a renamed animation or sound shows up as a failing check and not as
 // a silent, frozen or invisible fighter.
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace KRO::FighterData
@@ -35,6 +36,7 @@ struct Character
     std::vector<std::string_view> sounds;      // file names of the sound table and the extra sounds
     std::vector<std::string_view> projectiles; // archetypes the fighter spawns
     std::vector<AttackBox> boxes;
+    std::vector<std::pair<std::string_view, std::string_view>> mixes; // cross-fades the fighter registers
 };
 
 inline constexpr std::string_view kSkins[] = {"NEUTRAL", "CORRUPTED"};
@@ -86,7 +88,18 @@ inline const std::vector<Character>& Characters()
           {"Atk_horizontal", -1100, 1000, 800, 500},
           {"Atk_vertical", -800, 500, 400, 3000},
           {"Atk_special", 0, 300, 1700, 1100},
-          {"Atk_special 2", -400, 100, 2400, 500}}},
+          {"Atk_special 2", -400, 100, 2400, 500}},
+         {{"Idle", "Block"},
+          {"Idle", "Idle_Break"},
+          {"Idle_Break", "Idle"},
+          {"Move_B", "Idle"},
+          {"Move_F", "Idle"},
+          {"Move_B", "dash backward"},
+          {"Move_F", "dash forward"},
+          {"Block", "Idle"},
+          {"Fall", "Idle"},
+          {"StandUp", "Idle"},
+          {"Jump_2up", "Idle"}}},
         {"Moth",
          "Moth.arch",
          "moth skeleton.spinedata",
@@ -108,7 +121,18 @@ inline const std::vector<Character>& Characters()
          {{"Atk_fast", -800, 500, 700, 700},
           {"Atk_horizontal", -1200, 500, 1000, 700},
           {"Atk_vertical", -800, 300, 1000, 500},
-          {"Atk_special2", -400, 100, 1000, 1000}}},
+          {"Atk_special2", -400, 100, 1000, 1000}},
+         {{"Idle", "Block_2idle"},
+          {"Idle", "Idle_break"},
+          {"Idle_break", "Idle"},
+          {"Move_B", "Idle"},
+          {"Move_F", "Idle"},
+          {"Move_B", "Dash_B"},
+          {"Move_F", "Dash_F"},
+          {"Block_2idle", "Idle"},
+          {"Fall", "Idle"},
+          {"Fall", "StandUp"},
+          {"StandUp", "Idle"}}},
         {"Cat",
          "CatKeeper.arch",
          "cat skeleton.spinedata",
@@ -153,7 +177,17 @@ inline const std::vector<Character>& Characters()
          {"CatInvisibleBullet", "CatBomb"},
          {{"Atk_fast", -1000, 500, 500, 500},
           {"Atk_vertical", -400, 300, 400, 500},
-          {"Atk_special1", 0, 100, 1800, 2200}}},
+          {"Atk_special1", 0, 100, 1800, 2200}},
+         {{"Idle", "Block_2idle"},
+          {"Idle", "Idle_break"},
+          {"Idle_break", "Idle"},
+          {"Move_B", "Idle"},
+          {"Move_F", "Idle"},
+          {"Move_B", "Dash_B"},
+          {"Move_F", "Dash_F"},
+          {"Block_2idle", "Idle"},
+          {"Fall", "Idle"},
+          {"Fall", "StandUp"}}},
         {"Mafia",
          "Mafia.arch",
          "mafia skeleton.spinedata",
@@ -176,7 +210,16 @@ inline const std::vector<Character>& Characters()
          {{"Atk_fast", -1000, 500, 1000, 500},
           {"Atk_vertical", -1000, 800, 1000, 1200},
           {"Atk_special1", -1000, 500, 1000, 1300},
-          {"Atk_special2", -1000, 500, 1000, 2000}}},
+          {"Atk_special2", -1000, 500, 1000, 2000}},
+         {{"Idle", "Block2_idle"},
+          {"Idle", "Idle_break"},
+          {"Idle_break", "Idle"},
+          {"Move_B", "Idle"},
+          {"Move_F", "Idle"},
+          {"Move_B", "Dash_B"},
+          {"Move_F", "Dash_F"},
+          {"Block2_idle", "Idle"},
+          {"StandUp", "Idle"}}},
     };
     return table;
 }
