@@ -38,6 +38,7 @@ bool GenerateAll(const fs::path& root, const fs::path& fontDir)
     MakeFightEffects(context);
     MakeFighterSounds(context);
     MakeMenuImages(context);
+    MakeStageArt(context);
     fs::remove_all(work, ec);
 
     if (out.Failed())

@@ -33,6 +33,8 @@ void MakeFighters(Context& context);
 void MakeFightEffects(Context& context);
 // SFX/: every sound the fighters name.
 void MakeFighterSounds(Context& context);
+// Images/: the test stage's sky, hills and ground layers.
+void MakeStageArt(Context& context);
 
 // Runs every group into root (the data folder) and writes root/.gitignore. True when everything was written.
 bool GenerateAll(const std::filesystem::path& root, const std::filesystem::path& fontDir);

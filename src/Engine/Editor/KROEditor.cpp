@@ -34,9 +34,13 @@
 #include "Game/AI/KROAIComp.h"
 #include "Game/AI/KROCharacterAIComps.h"
 #include "Game/Fighters/KROBullet.h"
+#include "Game/Fighters/KROCameraController.h"
 #include "Game/Fighters/KROCat.h"
 #include "Game/Fighters/KROFighter.h"
+#include "Game/Fighters/KROFrameFreeze.h"
 #include "Game/Fighters/KROInputComp.h"
+#include "Game/Fighters/KROVFX.h"
+#include "Game/Fighters/KROVFXManager.h"
 #include "Game/UI/KROButtonsManager.h"
 #include "Game/UI/KROPanelButtons.h"
 #include "Game/UI/KROPickButtons.h"
@@ -84,7 +88,7 @@ void Editor::RegisterComponentTypes()
     factory->Register<Camera>();
     factory->Register<Collider>();
     factory->Register<RigidBody>();
-    // CameraController
+    factory->Register<CameraController>();
     factory->Register<ParticleEmitter>();
     factory->Register<Fighter>();
     // Yokai, Mafia, Moth
@@ -112,7 +116,11 @@ void Editor::RegisterComponentTypes()
     factory->Register<ToggleAIButton>();
     factory->Register<CameraShakeButton>();
     factory->Register<VsyncButton>();
-    // SimpleAnimatedObj, VFX, VFXManager, LifeBar, FrameFreeze
+    // SimpleAnimatedObj
+    factory->Register<VFX>();
+    factory->Register<VFXManager>();
+    // LifeBar
+    factory->Register<FrameFreeze>();
     // (CatAIComp and MafiaAIComp are not in the list: they register at their first typed create.)
     factory->Register<YokaiAIComp>();
     factory->Register<MothAIComp>();
