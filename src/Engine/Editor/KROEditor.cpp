@@ -36,6 +36,9 @@
 #include "Game/Fighters/KROBullet.h"
 #include "Game/Fighters/KROCameraController.h"
 #include "Game/Fighters/KROCat.h"
+#include "Game/Fighters/KROMafia.h"
+#include "Game/Fighters/KROMoth.h"
+#include "Game/Fighters/KROYokai.h"
 #include "Game/Fighters/KROFighter.h"
 #include "Game/Fighters/KROFrameFreeze.h"
 #include "Game/Fighters/KROInputComp.h"
@@ -91,7 +94,9 @@ void Editor::RegisterComponentTypes()
     factory->Register<CameraController>();
     factory->Register<ParticleEmitter>();
     factory->Register<Fighter>();
-    // Yokai, Mafia, Moth
+    factory->Register<Yokai>();
+    factory->Register<Mafia>();
+    factory->Register<Moth>();
     factory->Register<Cat>();
     factory->Register<AudioComp>();
     factory->Register<TextRenderable>();
