@@ -39,6 +39,7 @@ bool GenerateAll(const fs::path& root, const fs::path& fontDir)
     MakeFighterSounds(context);
     MakeMenuImages(context);
     MakeStageArt(context);
+    MakeMatchArt(context);
     fs::remove_all(work, ec);
 
     if (out.Failed())

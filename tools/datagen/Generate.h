@@ -35,6 +35,9 @@ void MakeFightEffects(Context& context);
 void MakeFighterSounds(Context& context);
 // Images/: the test stage's sky, hills and ground layers.
 void MakeStageArt(Context& context);
+// Atlas/ and Images/ and SFX/: the match's life bar and announcer skeletons, fight portraits, win markers, clock
+// backdrop, fade picture and round voices.
+void MakeMatchArt(Context& context);
 
 // Runs every group into root (the data folder) and writes root/.gitignore. True when everything was written.
 bool GenerateAll(const std::filesystem::path& root, const std::filesystem::path& fontDir);

@@ -44,6 +44,7 @@
 #include "Game/Fighters/KROInputComp.h"
 #include "Game/Fighters/KROVFX.h"
 #include "Game/Fighters/KROVFXManager.h"
+#include "Game/Match/KROLifeBar.h"
 #include "Game/UI/KROButtonsManager.h"
 #include "Game/UI/KROPanelButtons.h"
 #include "Game/UI/KROPickButtons.h"
@@ -124,7 +125,7 @@ void Editor::RegisterComponentTypes()
     // SimpleAnimatedObj
     factory->Register<VFX>();
     factory->Register<VFXManager>();
-    // LifeBar
+    factory->Register<LifeBar>();
     factory->Register<FrameFreeze>();
     // (CatAIComp and MafiaAIComp are not in the list: they register at their first typed create.)
     factory->Register<YokaiAIComp>();
