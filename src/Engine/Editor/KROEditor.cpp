@@ -45,6 +45,7 @@
 #include "Game/Fighters/KROVFX.h"
 #include "Game/Fighters/KROVFXManager.h"
 #include "Game/Match/KROLifeBar.h"
+#include "Game/Match/KROSpawner.h"
 #include "Game/UI/KROButtonsManager.h"
 #include "Game/UI/KROPanelButtons.h"
 #include "Game/UI/KROPickButtons.h"
@@ -105,7 +106,8 @@ void Editor::RegisterComponentTypes()
     factory->Register<InputComp>();
     factory->Register<Bullet>();
     // InGameStatesManager, DialogueManager, CharacterSeletManager,
-    // SingleCharacterSeletManager, MapSeletManager, GameIntroManager, CreditsManager, Spawner
+    // SingleCharacterSeletManager, MapSeletManager, GameIntroManager, CreditsManager
+    factory->Register<Spawner>();
     factory->Register<ButtonsManager>();
     factory->Register<Button>();
     factory->Register<ExitButton>();
