@@ -44,6 +44,7 @@
 #include "Game/Fighters/KROInputComp.h"
 #include "Game/Fighters/KROVFX.h"
 #include "Game/Fighters/KROVFXManager.h"
+#include "Game/Match/KROInGameStatesManager.h"
 #include "Game/Match/KROLifeBar.h"
 #include "Game/Match/KROSpawner.h"
 #include "Game/UI/KROButtonsManager.h"
@@ -105,7 +106,8 @@ void Editor::RegisterComponentTypes()
     factory->Register<LangText>();
     factory->Register<InputComp>();
     factory->Register<Bullet>();
-    // InGameStatesManager, DialogueManager, CharacterSeletManager,
+    factory->Register<InGameStatesManager>();
+    // DialogueManager, CharacterSeletManager,
     // SingleCharacterSeletManager, MapSeletManager, GameIntroManager, CreditsManager
     factory->Register<Spawner>();
     factory->Register<ButtonsManager>();

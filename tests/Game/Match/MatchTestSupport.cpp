@@ -22,6 +22,8 @@ void ProvideMatchSkeletons()
     for (const char* file :
          {"yokai skeleton", "moth skeleton", "cat skeleton", "mafia skeleton", "VFX", "LifeBar", "Words"})
         resources->LoadResource((std::string("data/Atlas/") + file + ".spinedata").c_str(), true, false);
+    // The game registers every archetype at start; the harness reads the announcer's on its own.
+    resources->LoadResource("data/Archetypes/Words.arch", true, false);
 }
 
 void SetMatchSettings(int player1, int player2, int skin1, int skin2, int gameMode)
