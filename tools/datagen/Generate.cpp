@@ -40,6 +40,7 @@ bool GenerateAll(const fs::path& root, const fs::path& fontDir)
     MakeMenuImages(context);
     MakeStageArt(context);
     MakeMatchArt(context);
+    MakeStageBackdrops(context);
     fs::remove_all(work, ec);
 
     if (out.Failed())

@@ -38,6 +38,8 @@ void MakeStageArt(Context& context);
 // Atlas/ and Images/ and SFX/: the match's life bar and announcer skeletons, fight portraits, win markers, clock
 // backdrop, fade picture and round voices.
 void MakeMatchArt(Context& context);
+// Images/: the four fight stages' sky, middle and ground layers ("Stage<Character><Layer>.png").
+void MakeStageBackdrops(Context& context);
 
 // Runs every group into root (the data folder) and writes root/.gitignore. True when everything was written.
 bool GenerateAll(const std::filesystem::path& root, const std::filesystem::path& fontDir);

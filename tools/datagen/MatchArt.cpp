@@ -65,19 +65,6 @@ Json AttachmentKey(double time, const char* name)
     return k;
 }
 
-std::string Hex(const Color& c, float brighten = 0.0f)
-{
-    auto channel = [&](float v)
-    {
-        v = v + (1.0f - v) * brighten;
-        const int i = static_cast<int>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255.0f));
-        return i;
-    };
-    char text[9];
-    std::snprintf(text, sizeof text, "%02x%02x%02xff", channel(c.r), channel(c.g), channel(c.b));
-    return text;
-}
-
 void FinishSkeleton(Json& root)
 {
     uint64_t h = 1469598103934665603ull;
@@ -159,12 +146,13 @@ Canvas BarBack()
     return img;
 }
 
-Canvas BarFill()
+// One fill per hue: the texture shader takes only the vertex alpha, so slot colours cannot tint a region and the
+// poses switch between these pictures instead.
+Canvas BarFill(const Color& hue)
 {
-    // Near white with a soft top light: the poses tint it in each fighter's hue.
     Canvas img(1220, 46);
-    img.FillRect(0, 0, 1220, 46, Paint::Linear({0, 0}, Color::Hex("#ffffff"), {0, 46}, Color::Hex("#b8b8b8")));
-    img.FillRect(0, 4, 1220, 10, Color::Hex("#ffffff").WithAlpha(0.6f));
+    img.FillRect(0, 0, 1220, 46, Paint::Linear({0, 0}, hue.Mix(Cream(), 0.35f), {0, 46}, hue.Mix(Ink(), 0.3f)));
+    img.FillRect(0, 4, 1220, 10, Cream().WithAlpha(0.35f));
     return img;
 }
 
@@ -198,7 +186,9 @@ void MakeLifeBar(Context& c)
 {
     AtlasPacker atlas;
     atlas.Add("bar_back", BarBack());
-    atlas.Add("bar_fill", BarFill());
+    atlas.Add("bar_fill", BarFill(Color::Hex("#b8b8c0")));
+    for (const PoseHue& h : kPoseHues)
+        atlas.Add(std::string("fill_") + h.letter, BarFill(h.hue));
     atlas.Add("bar_frame", BarFrame());
     atlas.Add("bar_divider", BarDivider());
 
@@ -228,6 +218,12 @@ void MakeLifeBar(Context& c)
     skin["attachments"]["clip"]["clip"] = clip;
     skin["attachments"]["fillL"]["bar_fill"] = Region(-kBarHalf, 0, 1220, 46);
     skin["attachments"]["fillR"]["bar_fill"] = Region(kBarHalf, 0, 1220, 46);
+    for (const PoseHue& h : kPoseHues)
+    {
+        const std::string region = std::string("fill_") + h.letter;
+        skin["attachments"]["fillL"][region] = Region(-kBarHalf, 0, 1220, 46);
+        skin["attachments"]["fillR"][region] = Region(kBarHalf, 0, 1220, 46);
+    }
     skin["attachments"]["frame"]["bar_frame"] = Region(0, 0, 1260, 70);
     skin["attachments"]["divider"]["bar_divider"] = Region(0, 0, 28, 90);
     root["skins"] = Json::array({skin});
@@ -243,16 +239,17 @@ void MakeLifeBar(Context& c)
             const std::string prefix = std::string("P1") + kPoseHues[p1].letter + "_P2" + kPoseHues[p2].letter + "_";
             for (int side = 0; side < 2; ++side)
             {
-                const Color left = kPoseHues[p1].hue;
-                const Color right = kPoseHues[p2].hue;
                 Json a;
+                const std::string left = std::string("fill_") + kPoseHues[p1].letter;
+                const std::string right = std::string("fill_") + kPoseHues[p2].letter;
+                a["slots"]["fillL"]["attachment"] = Json::array({AttachmentKey(0, left.c_str())});
+                a["slots"]["fillR"]["attachment"] = Json::array({AttachmentKey(0, right.c_str())});
+                // The side reported last breathes; the other stays steady.
                 const char* bright = side == 0 ? "fillL" : "fillR";
                 const char* calm = side == 0 ? "fillR" : "fillL";
-                const Color brightHue = side == 0 ? left : right;
-                const Color calmHue = side == 0 ? right : left;
-                a["slots"][bright]["rgba"] = {ColorKey(0, Hex(brightHue)), ColorKey(0.5, Hex(brightHue, 0.35f)),
-                                              ColorKey(1.0, Hex(brightHue))};
-                a["slots"][calm]["rgba"] = {ColorKey(0, Hex(calmHue)), ColorKey(1.0, Hex(calmHue))};
+                a["slots"][bright]["rgba"] = {ColorKey(0, "ffffffff"), ColorKey(0.5, "ffffffb8"),
+                                              ColorKey(1.0, "ffffffff")};
+                a["slots"][calm]["rgba"] = {ColorKey(0, "ffffffff"), ColorKey(1.0, "ffffffff")};
                 const double lean = side == 0 ? 1.08 : 1.0;
                 a["bones"]["root"]["scale"] = {XYKey(0, 1, 1), XYKey(0.5, 1, lean), XYKey(1.0, 1, 1)};
                 animations[prefix + (side == 0 ? "P1Win" : "P2Win")] = a;

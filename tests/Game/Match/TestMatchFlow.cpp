@@ -322,8 +322,14 @@ TEST_F(MatchFlowTest, TheAnnouncerFollowsEachEnterWithItsHold)
 
 TEST_F(MatchFlowTest, TwoKnockOutsWinTheMatchTheResultIsSavedBeforeTheWinPoseAndTheLobbyFollows)
 {
+    const std::string scratch = MakeScratchFolder("match");
     XdgDataHomeOverride home;
-    home.Set(MakeScratchFolder("match"));
+    home.Set(scratch);
+    struct Cleanup
+    {
+        std::string path;
+        ~Cleanup() { KROTest::RemoveScratchFolder(path); }
+    } cleanup{scratch};
     Load(1, 3);
     for (int round = 0; round < 2; ++round)
     {
@@ -350,8 +356,14 @@ TEST_F(MatchFlowTest, TwoKnockOutsWinTheMatchTheResultIsSavedBeforeTheWinPoseAnd
 
 TEST_F(MatchFlowTest, PlayerTwoWinningBothRoundsWritesTheOtherWay)
 {
+    const std::string scratch = MakeScratchFolder("match");
     XdgDataHomeOverride home;
-    home.Set(MakeScratchFolder("match"));
+    home.Set(scratch);
+    struct Cleanup
+    {
+        std::string path;
+        ~Cleanup() { KROTest::RemoveScratchFolder(path); }
+    } cleanup{scratch};
     Load(0, 2);
     for (int round = 0; round < 2; ++round)
     {
