@@ -289,7 +289,9 @@ TEST_P(FighterData, OtherEventsSitWhereTheCodeWaitsForThem)
         const auto events = EventsOf(*a);
         EXPECT_GE(events.count(Str(e.event)), 1u) << e.event << " in " << e.animation;
         if (e.event == "footstep")
+        {
             EXPECT_EQ(events.count("footstep"), 2u) << "one per foot in " << e.animation;
+        }
     }
     // A throw makes the thrower invincible until its recovery, so it must come before that.
     for (spine::Animation* a : s.data->getAnimations())
@@ -442,7 +444,9 @@ TEST(FightEffects, TheTableNamesEffectsWhoseAnimationsExist)
             if (comp.value("_type", "") == "VFX")
                 animation = comp.value("animationName", "");
             if (comp.value("_type", "") == "SkeletonAnimComp")
+            {
                 EXPECT_EQ(comp.value("spineData", ""), Str(KRO::FighterData::kEffectsSkeleton));
+            }
         }
         spine::Animation* a = vfx.data->findAnimation(animation);
         ASSERT_NE(a, nullptr) << animation;

@@ -41,6 +41,8 @@ bool GenerateAll(const fs::path& root, const fs::path& fontDir)
     MakeStageArt(context);
     MakeMatchArt(context);
     MakeStageBackdrops(context);
+    MakeScreenArt(context);
+    MakeDialogueArt(context);
     fs::remove_all(work, ec);
 
     if (out.Failed())

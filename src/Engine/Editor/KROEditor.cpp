@@ -44,6 +44,14 @@
 #include "Game/Fighters/KROInputComp.h"
 #include "Game/Fighters/KROVFX.h"
 #include "Game/Fighters/KROVFXManager.h"
+#include "Game/Flow/KROCharacterSeletManager.h"
+#include "Game/Flow/KROCreditsManager.h"
+#include "Game/Flow/KRODialogueManager.h"
+#include "Game/Flow/KROGameIntroManager.h"
+#include "Game/Flow/KROInitGameMode.h"
+#include "Game/Flow/KROInvitationBox.h"
+#include "Game/Flow/KROMapSeletManager.h"
+#include "Game/Flow/KROSingleCharacterSeletManager.h"
 #include "Game/Match/KROInGameStatesManager.h"
 #include "Game/Match/KROLifeBar.h"
 #include "Game/Match/KROSpawner.h"
@@ -52,6 +60,7 @@
 #include "Game/UI/KROPickButtons.h"
 #include "Game/UI/KROSceneButtons.h"
 #include "Game/UI/KROSettingsButtons.h"
+#include "Game/UI/KROSimpleAnimatedObj.h"
 #include "Game/UI/KROSlider.h"
 #include "Game/UI/KROSliderButton.h"
 
@@ -107,8 +116,12 @@ void Editor::RegisterComponentTypes()
     factory->Register<InputComp>();
     factory->Register<Bullet>();
     factory->Register<InGameStatesManager>();
-    // DialogueManager, CharacterSeletManager,
-    // SingleCharacterSeletManager, MapSeletManager, GameIntroManager, CreditsManager
+    factory->Register<DialogueManager>();
+    factory->Register<CharacterSeletManager>();
+    factory->Register<SingleCharacterSeletManager>();
+    factory->Register<MapSeletManager>();
+    factory->Register<GameIntroManager>();
+    factory->Register<CreditsManager>();
     factory->Register<Spawner>();
     factory->Register<ButtonsManager>();
     factory->Register<Button>();
@@ -126,7 +139,7 @@ void Editor::RegisterComponentTypes()
     factory->Register<ToggleAIButton>();
     factory->Register<CameraShakeButton>();
     factory->Register<VsyncButton>();
-    // SimpleAnimatedObj
+    factory->Register<SimpleAnimatedObj>();
     factory->Register<VFX>();
     factory->Register<VFXManager>();
     factory->Register<LifeBar>();
@@ -137,10 +150,11 @@ void Editor::RegisterComponentTypes()
     factory->Register<AIComp>();
     factory->Register<SkeletonAnimComp>();
     factory->Register<SkeletonRenderable>();
-    // Slider, VolumeSlider, MusicSlider, InvitationBox, InitGameMode, SliderButton, AIDifficulty
     factory->Register<Slider>();
     factory->Register<VolumeSlider>();
     factory->Register<MusicSlider>();
+    factory->Register<InvitationBox>();
+    factory->Register<InitGameMode>();
     factory->Register<SliderButton>();
     factory->Register<AIDifficulty>();
 }
@@ -158,13 +172,33 @@ std::vector<std::string> Editor::CollectComponentTypeNames()
 void Editor::RegisterComponentDefaults()
 {
     mComponentDefaults["Camera"] = [](IComp* comp) { SetupCameraDefaults(dynamic_cast<Camera*>(comp)); };
+    mComponentDefaults["TransformComp"] = [](IComp* comp)
+    { SetupTransformDefaults(dynamic_cast<TransformComp*>(comp)); };
+    mComponentDefaults["Renderable"] = [](IComp* comp) { SetupRenderableDefaults(dynamic_cast<Renderable*>(comp)); };
+    mComponentDefaults["RigidBody"] = [](IComp* comp) { SetupRigidBodyDefaults(dynamic_cast<RigidBody*>(comp)); };
+    mComponentDefaults["Collider"] = [](IComp* comp) { SetupColliderDefaults(dynamic_cast<Collider*>(comp)); };
+    mComponentDefaults["ParticleEmitter"] = [](IComp* comp)
+    { SetupEmitterDefaults(dynamic_cast<ParticleEmitter*>(comp)); };
+    for (const char* name : {"Fighter", "Yokai", "Mafia", "Moth", "Cat"})
+        mComponentDefaults[name] = [](IComp* comp) { SetupFighterDefaults(dynamic_cast<Fighter*>(comp)); };
+    // Components that need nothing around them. The life bar's, the props' and the effects' set-ups join here
+    // with their classes.
+    for (const char* name : {"CameraController", "AudioComp", "TextRenderable", "InGameStatesManager",
+                             "DialogueManager", "CharacterSeletManager", "GameIntroManager"})
+        mComponentDefaults[name] = [](IComp*) {};
+}
+
+void Editor::WatchSceneClears()
+{
+    // Whatever pointed into a scene that is cleared (selection, drag, editor camera, undo steps) must not
+    // outlive it.
+    Scene::SetClearHook(kClearHookName, [this] { ForgetSceneObjects(); });
 }
 
 void Editor::Load()
 {
     mScene = GetInstance<Scene>();
-    // Whatever pointed into a scene that is cleared (selection, drag, editor camera) must not outlive it.
-    Scene::SetClearHook(kClearHookName, [this] { ForgetSceneObjects(); });
+    WatchSceneClears();
 
     Audio* audio = GetInstance<Audio>();
     audio->SetMasterVolume(1.0f);
@@ -207,6 +241,7 @@ void Editor::Load()
     mbSfxPaused = false;
     mSaveName = "Default";
     mSelected = nullptr;
+    mbStopped = false; // the frame loop starts the first scene
 
     mComponentTypeNames = CollectComponentTypeNames();
 }
@@ -246,6 +281,8 @@ void Editor::OnSceneStart()
     scene->ToJson(*scene->mSceneJson);
 
     StartSceneMusic(scene->mName);
+    // A scene the frame loop changed to is late-started by it; the editor's own loads set the flag after this.
+    mbStopped = false;
 }
 
 void Editor::StartSceneMusic(const std::string& sceneName)
@@ -270,12 +307,7 @@ void Editor::StartSceneMusic(const std::string& sceneName)
 void Editor::Unload()
 {
     GetInstance<Scene>()->ClearScene();
-    for (EditorAction* action : mUndoActions)
-        delete action;
-    for (EditorAction* action : mRedoActions)
-        delete action;
-    mUndoActions.clear();
-    mRedoActions.clear();
+    ClearHistory(true);
 }
 
 void Editor::ForgetSceneObjects()
@@ -285,6 +317,8 @@ void Editor::ForgetSceneObjects()
     mEditorCamera = nullptr;
     if (Graphics* graphics = Graphics::Live())
         graphics->mEditorCamera = nullptr;
+    // Every step refers to objects of the scene that just went; applying one later would touch freed memory.
+    ClearHistory(true);
 }
 
 } // namespace KRO
