@@ -39,7 +39,7 @@ void MakeFighterSounds(Context& context);
 // Images/: the test stage's sky, hills and ground layers.
 void MakeStageArt(Context& context);
 // Atlas/ and Images/ and SFX/: the match's life bar and announcer skeletons, fight portraits, win markers, clock
-// backdrop, fade picture and round voices.
+// backdrop and round voices.
 void MakeMatchArt(Context& context);
 // Images/: the four fight stages' sky, middle and ground layers ("Stage<Character><Layer>.png").
 void MakeStageBackdrops(Context& context);

@@ -1,7 +1,7 @@
 // The match's own pictures, skeletons and voices: the shared life bar ("LifeBar.spinedata": a divider bone between
 // two end bones over a clipped pair of fills, and one looping pose per pairing of characters), the announcer's
 // words ("Words.spinedata": one slot per word, an "enter" and a looping "hold" animation each), the fight
-// portraits in three moods, the win markers, the clock backdrop, the black fade picture and the round voices.
+// portraits in three moods, the win markers, the clock backdrop and the round voices (the black fade picture comes with the dialogue screen's art).
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -447,13 +447,6 @@ Canvas ClockBackdrop()
     return img;
 }
 
-Canvas Black()
-{
-    Canvas img(16, 16);
-    img.FillRect(0, 0, 16, 16, Color::Hex("#000000"));
-    return img;
-}
-
 // ---- Voices -------------------------------------------------------------------------------------------------------
 
 Sound Silence(float seconds)
@@ -516,7 +509,6 @@ void MakeMatchArt(Context& c)
 
     Save(c, "Images/WinMarker.png", WinMarker());
     Save(c, "Images/ClockBackdrop.png", ClockBackdrop());
-    Save(c, "Images/BlackBG.png", Black());
     MakeVoices(c);
 }
 
