@@ -478,7 +478,7 @@ void MakeVoices(Context& c)
     c.out.Write("SFX/2.wav", EncodeWav(Blip(740, 720, 0.18f, Wave::Triangle, 0.6f)));
     c.out.Write("SFX/1.wav", EncodeWav(Blip(830, 810, 0.18f, Wave::Triangle, 0.6f)));
     c.out.Write("SFX/fight.wav", EncodeWav(Concat(Hit(0.6f, 77), Fanfare({0, 12}, 67, 0.2f, Wave::Saw))));
-    c.out.Write("SFX/KO.wav", EncodeWav(Concat(Hit(1.0f, 91), Blip(300, 90, 0.6f, Wave::Saw, 0.5f))));
+    c.out.Write("SFX/KO.wav", EncodeWav(Concat(Hit(1.0f, 91), Blip(300, 90, 0.4f, Wave::Saw, 0.5f))));
 }
 
 } // namespace

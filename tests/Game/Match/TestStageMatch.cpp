@@ -168,4 +168,46 @@ TEST_F(StageMatchTest, AWholeMatchOnTheCatStageEndsInTheLobbyRequestWithTheResul
     EXPECT_NE(saved.value("Winner", -1), saved.value("Looser", -1));
 }
 
+TEST_F(StageMatchTest, EveryStageSpawnsTheChosenFightersAndHoldsWhatTheMatchLooksUp)
+{
+    struct Case
+    {
+        const char* scene;
+        int p1, p2;
+        const char* p1Type;
+        const char* p2Type;
+    };
+    const Case cases[] = {{"BGYokai", 0, 1, "Yokai", "Moth"},
+                          {"BGMoth", 1, 3, "Moth", "Mafia"},
+                          {"BGCat", 2, 0, "Cat", "Yokai"},
+                          {"BGMafia", 3, 3, "Mafia", "Mafia"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.scene);
+        Settings()["Player1"] = c.p1;
+        Settings()["Player2"] = c.p2;
+        Settings()["GameMode"] = 1;
+        LoadMenu(c.scene);
+        Frames(3);
+        ASSERT_NE(Match(), nullptr);
+        EXPECT_EQ(State(), "Fading");
+        ASSERT_NE(Named("Player1"), nullptr);
+        ASSERT_NE(Named("Player2"), nullptr);
+        EXPECT_NE(Named("Player1")->GetComp(c.p1Type), nullptr);
+        EXPECT_NE(Named("Player2")->GetComp(c.p2Type), nullptr);
+        EXPECT_NE(Named("Player2")->GetComp<AIComp>(true), nullptr);
+        for (const char* name : {"vr", "BlackBG", "LWin1", "LWin2", "RWin1", "RWin2", "LifeBar", "Timer"})
+            EXPECT_NE(Named(name), nullptr) << name;
+        for (const char* tag : {"Pause", "Settings", "ScreenSettings", "Controls1", "Controls2", "SoundSettings",
+                                "LanguageSettings", "LIcon", "RIcon", "MainCamera", "Floor", "Wall", "Spawner"})
+        {
+            GameObject* object = Menu::FindTagged(tag);
+            EXPECT_NE(object, nullptr) << tag;
+        }
+        EXPECT_FALSE(Menu::FindTagged("Pause")->mEnabled);
+        EXPECT_NE(Match()->mAnnouncerAnim, nullptr);
+        EXPECT_NE(Named("LifeBar")->GetComp<LifeBar>()->mBarBone, nullptr);
+    }
+}
+
 } // namespace
