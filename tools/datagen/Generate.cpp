@@ -38,11 +38,11 @@ bool GenerateAll(const fs::path& root, const fs::path& fontDir)
     MakeFightEffects(context);
     MakeFighterSounds(context);
     MakeMenuImages(context);
+    MakeScreenArt(context);
+    MakeDialogueArt(context);
     MakeStageArt(context);
     MakeMatchArt(context);
     MakeStageBackdrops(context);
-    MakeScreenArt(context);
-    MakeDialogueArt(context);
     fs::remove_all(work, ec);
 
     if (out.Failed())

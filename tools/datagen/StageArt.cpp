@@ -85,6 +85,11 @@ Canvas HillsLayer()
              Plum().Mix(Ink(), 0.4f));
     }
     Ridge(img, 300, 18, 2.4f, 0.3f, Paint::Linear({0, 270}, Moss(), {0, 384}, Moss().Mix(Ink(), 0.4f)));
+    // The bottom rows stay clear as the top ones are: a filtered sample at the top edge wraps to the bottom
+    // row, and an opaque bottom row would draw a seam along the sky. The ground covers this edge.
+    for (int y = h - 4; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.SetPixel(x, y, Color{});
     return img;
 }
 

@@ -70,6 +70,7 @@ struct EventProjectile
 {
     const char* mEvent;
     int mActionId;
+    const char* mState; // the state of that action id, whose animation carries the event
     const char* mArchetype;
     float mX, mY, mZ;
 };
@@ -418,7 +419,7 @@ inline const Profile& Cat()
         p.mbStartsIdleItself = true;
         p.mIdleBreakDelay = 0.0f;
         p.mDashSpeed = 0.0f;
-        p.mEventProjectiles = {{"CatFX_minibomb", 25, "CatBomb", 100.0f, -20.0f, 3.0f}};
+        p.mEventProjectiles = {{"CatFX_minibomb", 25, "Special1", "CatBomb", 100.0f, -20.0f, 3.0f}};
         p.mProjectiles = {"CatInvisibleBullet", "CatBomb"};
         p.mOtherSounds = {"CATBOMB.wav"};
         auto& l = p.mLooks;
@@ -511,7 +512,7 @@ inline const Profile& Mafia()
         p.mbStartsIdleItself = false;
         p.mIdleBreakDelay = 4.7f;
         p.mDashSpeed = 0.0f;
-        p.mEventProjectiles = {{"MafiaFX_Rock", 23, "MafiaRock", 300.0f, -80.0f, 3.0f}};
+        p.mEventProjectiles = {{"MafiaFX_Rock", 23, "Horizontal", "MafiaRock", 300.0f, -80.0f, 3.0f}};
         p.mProjectiles = {"MafiaRock"};
         p.mOtherSounds = {"MOTH BLOCK.wav", "MOTH SWORD GROUND.wav"};
         auto& l = p.mLooks;
@@ -542,6 +543,28 @@ inline const Profile& Mafia()
         return p;
     }();
     return profile;
+}
+
+// The action state that sets an action id with a hit-table row (null for the jump phases and other ids).
+inline const char* StateOfAction(int actionId)
+{
+    switch (actionId)
+    {
+    case 15:
+        return "AirAttack";
+    case 17:
+        return "Kick";
+    case 20:
+        return "Vertical";
+    case 23:
+        return "Horizontal";
+    case 25:
+        return "Special1";
+    case 26:
+        return "Special2";
+    default:
+        return nullptr;
+    }
 }
 
 // The four by character id (0 Yokai, 1 Moth, 2 Cat, 3 Mafia).

@@ -313,7 +313,6 @@ TEST_F(EditorSceneTest, TheObjectTemplatesAreSelectedAndUndoable)
     GameObject* cameraObject = mEditor->CreateCameraObject();
     ASSERT_NE(cameraObject, nullptr);
     EXPECT_EQ(cameraObject->mName, "Camera");
-    // The camera template carries the fight camera's controller now that its type is registered.
     EXPECT_EQ(ComponentTypes(cameraObject), (std::vector<std::string>{"Camera", "CameraController", "TransformComp"}));
     EXPECT_EQ(cameraObject->GetComp<Camera>()->mTransform, cameraObject->GetComp<TransformComp>());
 
