@@ -432,7 +432,11 @@ TEST(GeneratedData, WavFilesDecodeWithSdlAtTheirLength)
         const auto* pcm = reinterpret_cast<const int16_t*>(buffer);
         for (size_t i = 0; i < length / 2; ++i)
             peak = std::max(peak, std::abs(static_cast<int>(pcm[i])));
-        EXPECT_GT(peak, 3000);
+        // The match's "SILENCE.wav" (sent as the countdown begins) is silent by name and on purpose.
+        if (f != "SFX/SILENCE.wav")
+        {
+            EXPECT_GT(peak, 3000);
+        }
         if (f.rfind("SFX/", 0) == 0)
         {
             EXPECT_LT(frames, 44100u);

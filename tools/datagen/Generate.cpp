@@ -41,6 +41,8 @@ bool GenerateAll(const fs::path& root, const fs::path& fontDir)
     MakeScreenArt(context);
     MakeDialogueArt(context);
     MakeStageArt(context);
+    MakeMatchArt(context);
+    MakeStageBackdrops(context);
     fs::remove_all(work, ec);
 
     if (out.Failed())

@@ -38,6 +38,11 @@ void MakeFightEffects(Context& context);
 void MakeFighterSounds(Context& context);
 // Images/: the test stage's sky, hills and ground layers.
 void MakeStageArt(Context& context);
+// Atlas/ and Images/ and SFX/: the match's life bar and announcer skeletons, fight portraits, win markers, clock
+// backdrop and round voices.
+void MakeMatchArt(Context& context);
+// Images/: the four fight stages' sky, middle and ground layers ("Stage<Character><Layer>.png").
+void MakeStageBackdrops(Context& context);
 
 // The dialogue screens: portraits of the five speakers in three moods (Images/<Speaker>_Icons/), the overlay
 // Images/BlackBG.png, the two lobby backgrounds, the story cards and the loading screen's skeleton.

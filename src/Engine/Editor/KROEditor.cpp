@@ -52,6 +52,9 @@
 #include "Game/Flow/KROInvitationBox.h"
 #include "Game/Flow/KROMapSeletManager.h"
 #include "Game/Flow/KROSingleCharacterSeletManager.h"
+#include "Game/Match/KROInGameStatesManager.h"
+#include "Game/Match/KROLifeBar.h"
+#include "Game/Match/KROSpawner.h"
 #include "Game/UI/KROButtonsManager.h"
 #include "Game/UI/KROPanelButtons.h"
 #include "Game/UI/KROPickButtons.h"
@@ -112,14 +115,14 @@ void Editor::RegisterComponentTypes()
     factory->Register<LangText>();
     factory->Register<InputComp>();
     factory->Register<Bullet>();
-    // InGameStatesManager
+    factory->Register<InGameStatesManager>();
     factory->Register<DialogueManager>();
     factory->Register<CharacterSeletManager>();
     factory->Register<SingleCharacterSeletManager>();
     factory->Register<MapSeletManager>();
     factory->Register<GameIntroManager>();
     factory->Register<CreditsManager>();
-    // Spawner
+    factory->Register<Spawner>();
     factory->Register<ButtonsManager>();
     factory->Register<Button>();
     factory->Register<ExitButton>();
@@ -139,7 +142,7 @@ void Editor::RegisterComponentTypes()
     factory->Register<SimpleAnimatedObj>();
     factory->Register<VFX>();
     factory->Register<VFXManager>();
-    // LifeBar
+    factory->Register<LifeBar>();
     factory->Register<FrameFreeze>();
     // (CatAIComp and MafiaAIComp are not in the list: they register at their first typed create.)
     factory->Register<YokaiAIComp>();

@@ -1,0 +1,213 @@
+// A whole match in the real window on the stage "BGCat", booted by the game from its own data: the computer
+// opponent against a scripted player (walking in and kicking) at a raised fixed frame time. Screenshots of the
+// countdown, a mid-round moment after hits, the slowed round end, the pause menu (opened by a real Escape key
+// event) and the result go to build/artifacts; the run ends in the dialogue scene's request with the result
+// saved in the settings file.
+#include "../UI/MenuTestSupport.h"
+#include "Engine/Animation/KROSkeletonAnimComp.h"
+#include "Engine/Animation/spine/spine.h"
+#include "Engine/Logic/KROState.h"
+#include "Engine/Scene/KROTransformComp.h"
+#include "Game/AI/KROAIComp.h"
+#include "Game/Fighters/KROFighter.h"
+#include "Game/Match/KROInGameStatesManager.h"
+#include "Game/Match/KROLifeBar.h"
+
+#include <stb_image_write.h>
+
+using namespace KRO;
+
+namespace
+{
+
+class StageMatchTest : public KROTest::MenuTest
+{
+  protected:
+    static void Push(SDL_Keycode key, bool down)
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = SDL_GetWindowID(gWindowHandle);
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    void Shot(const std::string& name)
+    {
+        mEngine->mbCapture = true;
+        Frame();
+        mEngine->mbCapture = false;
+        const std::string dir = KRO_ARTIFACT_DIR;
+        std::filesystem::create_directories(dir);
+        const int stride = mEngine->mCaptureWidth * 4;
+        ASSERT_GT(stride, 0);
+        const uint8_t* last = mEngine->mPixels.data() + static_cast<size_t>(mEngine->mCaptureHeight - 1) * stride;
+        EXPECT_NE(stbi_write_png((dir + "/" + name).c_str(), mEngine->mCaptureWidth, mEngine->mCaptureHeight, 4, last,
+                                 -stride),
+                  0);
+    }
+    InGameStatesManager* Match() const
+    {
+        GameObject* object = FindGameStateManagerObject();
+        return object ? object->GetComp<InGameStatesManager>() : nullptr;
+    }
+    std::string State() const
+    {
+        InGameStatesManager* m = Match();
+        return m && m->mMachines[0].mCurrent ? m->mMachines[0].mCurrent->mName : "";
+    }
+    // The scripted player: walks toward the opponent and kicks when close.
+    void PlayerScript()
+    {
+        InGameStatesManager* m = Match();
+        if (!m || !m->mFighterTransforms[0] || !m->mFighterTransforms[1])
+            return;
+        const float dx = m->mFighterTransforms[1]->mLocal.position.x - m->mFighterTransforms[0]->mLocal.position.x;
+        ++mTick;
+        const bool close = std::fabs(dx) < 420.0f;
+        KeyUp('A');
+        KeyUp('D');
+        if (!close)
+            (dx > 0 ? KeyDown('D') : KeyDown('A'));
+        if (close && mTick % 6 == 0)
+            KeyDown('F');
+        else
+            KeyUp('F');
+    }
+    bool Play(const std::function<bool()>& done, int maxFrames)
+    {
+        for (int i = 0; i < maxFrames; ++i)
+        {
+            PinFrameTime(kStep);
+            PlayerScript();
+            Frame();
+            if (done())
+                return true;
+        }
+        return false;
+    }
+
+    static constexpr double kStep = 1.0 / 30.0; // twice the usual game speed per frame
+    int mTick = 0;
+};
+
+TEST_F(StageMatchTest, AWholeMatchOnTheCatStageEndsInTheLobbyRequestWithTheResultSaved)
+{
+    Settings()["Player1"] = 2;
+    Settings()["Player2"] = 3;
+    Settings()["Player1Skin"] = 0;
+    Settings()["Player2Skin"] = 1;
+    Settings()["GameMode"] = 1;
+    Settings()["AI"] = 2;
+    LoadMenu("BGCat");
+    ASSERT_NE(Match(), nullptr);
+    ASSERT_NE(Named("Player1"), nullptr);
+    ASSERT_NE(Named("Player2"), nullptr);
+    EXPECT_NE(Named("Player2")->GetComp<AIComp>(true), nullptr);
+
+    ASSERT_TRUE(Play([&] { return State() == "Counter" && Match()->mCountdownStep >= 2; }, 2000));
+    Shot("match_countdown.png");
+
+    ASSERT_TRUE(Play([&] { return State() == "GameLoop"; }, 2000));
+    // Mid-round: until the health has moved between the fighters, or a few seconds.
+    Play(
+        [&]
+        {
+            return State() == "GameLoop" && Match()->mHealths[0] && *Match()->mHealths[0] != 1000.0f &&
+                   Match()->mRoundTime < 50.0f;
+        },
+        600);
+    ASSERT_EQ(State(), "GameLoop");
+    Shot("match_mid_round.png");
+    auto* bar = Named("LifeBar")->GetComp<LifeBar>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->mBarBone, nullptr);
+    const float h1 = *Match()->mHealths[0], h2 = *Match()->mHealths[1];
+    if (h1 != h2)
+    {
+        EXPECT_NE(bar->mBarBone->getX(), 0.0f);
+    }
+
+    // The pause menu through a real Escape key event.
+    Push(SDLK_ESCAPE, true);
+    Frame();
+    Push(SDLK_ESCAPE, false);
+    Frame();
+    ASSERT_EQ(State(), "Pause");
+    Shot("match_pause.png");
+    Push(SDLK_ESCAPE, true);
+    Frame();
+    Push(SDLK_ESCAPE, false);
+    Frame();
+    ASSERT_EQ(State(), "GameLoop");
+
+    // The round ends by a knock-out or the clock; the slowed fall.
+    Match()->mRoundTime = std::min(Match()->mRoundTime, 3.0f);
+    ASSERT_TRUE(Play([&] { return State() == "RoundEnd"; }, 3000));
+    Play([&] { return false; }, 20);
+    Shot("match_round_end.png");
+
+    // Then the rounds to the result, each cut short by the clock.
+    const bool ended = Play(
+        [&]
+        {
+            if (State() == "GameLoop" && Match()->mRoundTime > 3.0f)
+                Match()->mRoundTime = 3.0f;
+            return State() == "EndingWinner";
+        },
+        8000);
+    ASSERT_TRUE(ended);
+    Play([&] { return false; }, 3);
+    Shot("match_result.png");
+    ASSERT_TRUE(Play([&] { return RequestedScene().find("FixedLobby") != std::string::npos; }, 200));
+    const json saved = SavedSettings();
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_TRUE(saved.contains("Winner"));
+    EXPECT_TRUE(saved.contains("Looser"));
+    EXPECT_EQ(saved.value("GameState", -1), 1);
+    EXPECT_NE(saved.value("Winner", -1), saved.value("Looser", -1));
+}
+
+TEST_F(StageMatchTest, EveryStageSpawnsTheChosenFightersAndHoldsWhatTheMatchLooksUp)
+{
+    struct Case
+    {
+        const char* scene;
+        int p1, p2;
+        const char* p1Type;
+        const char* p2Type;
+    };
+    const Case cases[] = {{"BGYokai", 0, 1, "Yokai", "Moth"},
+                          {"BGMoth", 1, 3, "Moth", "Mafia"},
+                          {"BGCat", 2, 0, "Cat", "Yokai"},
+                          {"BGMafia", 3, 3, "Mafia", "Mafia"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.scene);
+        Settings()["Player1"] = c.p1;
+        Settings()["Player2"] = c.p2;
+        Settings()["GameMode"] = 1;
+        LoadMenu(c.scene);
+        Frames(3);
+        ASSERT_NE(Match(), nullptr);
+        EXPECT_EQ(State(), "Fading");
+        ASSERT_NE(Named("Player1"), nullptr);
+        ASSERT_NE(Named("Player2"), nullptr);
+        EXPECT_NE(Named("Player1")->GetComp(c.p1Type), nullptr);
+        EXPECT_NE(Named("Player2")->GetComp(c.p2Type), nullptr);
+        EXPECT_NE(Named("Player2")->GetComp<AIComp>(true), nullptr);
+        for (const char* name : {"vr", "BlackBG", "LWin1", "LWin2", "RWin1", "RWin2", "LifeBar", "Timer"})
+            EXPECT_NE(Named(name), nullptr) << name;
+        for (const char* tag : {"Pause", "Settings", "ScreenSettings", "Controls1", "Controls2", "SoundSettings",
+                                "LanguageSettings", "LIcon", "RIcon", "MainCamera", "Floor", "Wall", "Spawner"})
+        {
+            GameObject* object = Menu::FindTagged(tag);
+            EXPECT_NE(object, nullptr) << tag;
+        }
+        EXPECT_FALSE(Menu::FindTagged("Pause")->mEnabled);
+        EXPECT_NE(Match()->mAnnouncerAnim, nullptr);
+        EXPECT_NE(Named("LifeBar")->GetComp<LifeBar>()->mBarBone, nullptr);
+    }
+}
+
+} // namespace
