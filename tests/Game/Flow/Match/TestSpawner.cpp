@@ -11,7 +11,7 @@
 #include "Game/AI/KROCharacterAIComps.h"
 #include "Game/Fighters/KROFighter.h"
 #include "Game/Fighters/KROInputComp.h"
-#include "Game/Match/KROSpawner.h"
+#include "Game/Flow/KROSpawner.h"
 #include "MatchTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "Engine/Scene/KROSpace.h"
 #include "Fight/FrameDriver.h"
 #include "Game/Fighters/KROFightEvents.h"
-#include "Game/Match/KROLifeBar.h"
+#include "Game/UI/KROLifeBar.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

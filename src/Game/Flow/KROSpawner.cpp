@@ -1,4 +1,4 @@
-#include "Game/Match/KROSpawner.h"
+#include "Game/Flow/KROSpawner.h"
 
 #include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Animation/spine/spine.h"

@@ -1,4 +1,4 @@
-#include "Game/Match/KROInGameStatesManager.h"
+#include "Game/Flow/KROInGameStatesManager.h"
 
 #include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Animation/spine/spine.h"
@@ -22,8 +22,8 @@
 #include "Engine/Scene/KROTransformComp.h"
 #include "Game/AI/KROAIComp.h"
 #include "Game/Fighters/KROFighter.h"
-#include "Game/Match/KROInGameStates.h"
-#include "Game/Match/KROSpawner.h"
+#include "Game/Flow/KROInGameStates.h"
+#include "Game/Flow/KROSpawner.h"
 #include "Game/UI/KROButtonsManager.h"
 #include "Game/UI/KROMatchSwitches.h"
 #include "Game/UI/KROMenuCommon.h"

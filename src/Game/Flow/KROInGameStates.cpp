@@ -1,4 +1,4 @@
-#include "Game/Match/KROInGameStates.h"
+#include "Game/Flow/KROInGameStates.h"
 
 #include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Audio/KROAudio.h"
@@ -25,7 +25,7 @@
 #include "Game/AI/KROAIComp.h"
 #include "Game/Fighters/KROFightEvents.h"
 #include "Game/Fighters/KROFighter.h"
-#include "Game/Match/KROInGameStatesManager.h"
+#include "Game/Flow/KROInGameStatesManager.h"
 #include "Game/UI/KROMenuCommon.h"
 
 #include <cmath>

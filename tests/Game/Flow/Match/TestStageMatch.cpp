@@ -10,8 +10,8 @@
 #include "Engine/Scene/KROTransformComp.h"
 #include "Game/AI/KROAIComp.h"
 #include "Game/Fighters/KROFighter.h"
-#include "Game/Match/KROInGameStatesManager.h"
-#include "Game/Match/KROLifeBar.h"
+#include "Game/Flow/KROInGameStatesManager.h"
+#include "Game/UI/KROLifeBar.h"
 
 #include <stb_image_write.h>
 

@@ -1,4 +1,4 @@
-#include "Game/Match/KROLifeBar.h"
+#include "Game/UI/KROLifeBar.h"
 
 #include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Animation/KROSpineData.h"

@@ -14,8 +14,8 @@
 #include "Engine/Scene/KROTransformComp.h"
 #include "Game/AI/KROAIComp.h"
 #include "Game/Fighters/KROFighter.h"
-#include "Game/Match/KROInGameStates.h"
-#include "Game/Match/KROInGameStatesManager.h"
+#include "Game/Flow/KROInGameStates.h"
+#include "Game/Flow/KROInGameStatesManager.h"
 #include "Game/UI/KROButtonsManager.h"
 #include "Game/UI/KROMenuCommon.h"
 

@@ -1,5 +1,5 @@
 // The life bar's inspector panel; kept apart so the run-time code never includes the GUI header.
-#include "Game/Match/KROLifeBar.h"
+#include "Game/UI/KROLifeBar.h"
 
 #include <imgui.h>
 
