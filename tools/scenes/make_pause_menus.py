@@ -176,7 +176,9 @@ def controls1_page():
                       [("Text", "Move"), ("Text", "Accept"), ("Text", "Decline"), ("Button", "Back")], 280)
     s.state_button("Controls1Next", "Controls2", -310, -330, "Continue", width=560)
     s.state_button("Controls1Back", "Pause", 310, -330, "Back", width=560)
+    # Side by side, but W and S move between them as on the other pages.
     s.row()
+    s.column()
     return s
 
 
