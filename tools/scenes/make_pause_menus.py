@@ -33,6 +33,9 @@ class Sheet:
         self.objects.append(o)
 
     def panel(self, y, w, h, texture="MenuPanel.png"):
+        # The panel art lets its backdrop through a little; over the lobby that backdrop would show, so a solid
+        # backing sits inside the frame, as under the warning box.
+        self.add(picture(self.prefix + "Backing", "White.png", 0, y, 0.5, w - 28, h - 28, NAVY))
         self.add(picture(self.prefix + "Panel", texture, 0, y, 1, w, h))
 
     def title(self, category, key, y):

@@ -147,6 +147,13 @@ TEST_F(ScreenPictures, TheStorysPauseSettingsPageShowsOverTheDialogue)
     EXPECT_GT(Colours(mGL->mWidth / 2 - 60, mGL->mHeight / 2 + 110, mGL->mWidth / 2 + 60, mGL->mHeight / 2 + 130), 2u);
     const Rgba corner = At(-900, 500);
     EXPECT_LT(corner.r + corner.g + corner.b, 3 * 90);
+    // The other pages, for people to look at.
+    for (const char* page : {"Pause", "SoundMenu", "LanguageMenu", "ScreenMenu", "Controls1", "Controls2"})
+    {
+        manager->mMachines.front().ChangeState(page);
+        Run(0.1, k60);
+        Draw(std::string("story_pause_") + page);
+    }
 }
 
 } // namespace
