@@ -859,6 +859,7 @@ TEST_F(StoryPauseMenus, TheButtonsWalkEveryPageAndBackAndTheLineGoesOnAtTheSameC
     for (GameObject* menu : mManager->mMenus)
         EXPECT_FALSE(menu->mEnabled) << menu->mName;
     EXPECT_EQ(Shown(), before);
+    EXPECT_FALSE(GetInstance<Scene>()->mbChangeScene) << "Escape on a page never leaves the lobby";
     EXPECT_TRUE(TypeOut("A long line to be typed out")) << "typing goes on from the same character";
 }
 
