@@ -4,10 +4,13 @@
 
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/KROGfxSystem.h"
+#include "Engine/Logic/KROState.h"
 #include "Engine/Platform/KROKeyCodes.h"
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Game/Flow/KRODialogueManager.h"
+#include "Game/Flow/KROInitGameMode.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -120,6 +123,37 @@ TEST_F(ScreenPictures, TheIntroShowsItsFirstLogo)
     ASSERT_TRUE(LoadScene("data/Scenes/IntroScene.json"));
     Run(0.3, k60);
     Draw("intro");
+}
+
+TEST_F(ScreenPictures, TheStorysPauseSettingsPageShowsOverTheDialogue)
+{
+    Settings()["GameMode"] = 2;
+    InitGameMode reset;
+    reset.LateInitialize();
+    ASSERT_TRUE(LoadScene("data/Scenes/CorruptedLobby.json"));
+    Run(1.0, k60);
+    GameObject* owner = FindGameStateManagerObject();
+    auto* manager = owner ? owner->GetComp<DialogueManager>() : nullptr;
+    ASSERT_NE(manager, nullptr);
+    manager->RequestPause(manager->mMachines.front().mCurrent->mName);
+    Step(k60);
+    manager->mMachines.front().ChangeState("Settings");
+    Run(0.1, k60);
+    Draw("story_pause_settings");
+    // A button plate near white ("Sound", under the selected one), the selected plate's label drawn on it, and
+    // the lobby dimmed around the panel.
+    const Rgba plate = At(-220, 145);
+    EXPECT_GT(plate.r + plate.g + plate.b, 3 * 200);
+    EXPECT_GT(Colours(mGL->mWidth / 2 - 60, mGL->mHeight / 2 + 110, mGL->mWidth / 2 + 60, mGL->mHeight / 2 + 130), 2u);
+    const Rgba corner = At(-900, 500);
+    EXPECT_LT(corner.r + corner.g + corner.b, 3 * 90);
+    // The other pages, for people to look at.
+    for (const char* page : {"Pause", "SoundMenu", "LanguageMenu", "ScreenMenu", "Controls1", "Controls2"})
+    {
+        manager->mMachines.front().ChangeState(page);
+        Run(0.1, k60);
+        Draw(std::string("story_pause_") + page);
+    }
 }
 
 } // namespace

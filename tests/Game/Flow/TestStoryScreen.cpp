@@ -1,19 +1,31 @@
 // The story on the dialogue screen, with our English story and with small scripts of the tests' own put in
 // place of the loaded ones: commands, speaker switches, background steps and phrases, questions and answers,
-// the fights' set-up, the screens after a fight and the end screen; and the whole story played through.
+// the fights' set-up, the screens after a fight and the end screen; the whole story played through; and the
+// pause menu's pages as our archetypes make them, walked through with their own buttons.
 #include "DialogueTestSupport.h"
 
 #include "Engine/Animation/KROSkeletonAnimComp.h"
+#include "Engine/Audio/KROAudio.h"
+#include "Engine/Graphics/Components/KROLangText.h"
+#include "Engine/Language/KROLanguage.h"
 #include "Game/Flow/KRODialogueFiles.h"
 #include "Game/Flow/KROInitGameMode.h"
 #include "Game/Flow/KROStoryQuestionState.h"
 #include "Game/Flow/KROStoryStates.h"
+#include "Game/UI/KROButtonsManager.h"
+#include "Game/UI/KROMenuCommon.h"
 #include "Game/UI/KROPanelButtons.h"
+#include "Game/UI/KROSlider.h"
+#include "Game/UI/KROSliderButton.h"
 
 #include <fstream>
+#include <map>
 
 using namespace KRO;
 using KROTest::DialogueSceneTest;
+using KROTest::MakeScratchFolder;
+using KROTest::RemoveScratchFolder;
+using KROTest::XdgDataHomeOverride;
 
 namespace
 {
@@ -707,6 +719,200 @@ TEST_F(StoryPause, OurPausePageResumesThroughItsButton)
     EXPECT_FALSE(GetInstance<Input>()->mbLocked);
     EXPECT_EQ(Shown(), before);
     EXPECT_TRUE(TypeOut("A line to come back to"));
+}
+
+} // namespace
+
+namespace
+{
+
+// The pause menu and its pages as our archetypes make them, driven through their own buttons with the keys.
+class StoryPauseMenus : public StoryPause
+{
+  protected:
+    void SetUp() override
+    {
+        StoryPause::SetUp();
+        mScratch = MakeScratchFolder("story_pause");
+        ASSERT_FALSE(mScratch.empty());
+        mXdg.Set(mScratch); // the language and tick buttons save the settings
+        UseSettings({{"GameMode", 2}});
+        GetInstance<Language>()->Initialize(GetInstance<MainEngine>()->mSettings);
+    }
+    void TearDown() override
+    {
+        GetInstance<Language>()->SetLanguage(0);
+        StoryPause::TearDown();
+        mXdg.Restore();
+        RemoveScratchFolder(mScratch);
+    }
+
+    // The page's navigation (on the page's root).
+    ButtonsManager* Navigation(int menu) const { return mManager->mMenus[menu]->GetComp<ButtonsManager>(); }
+    std::string Cursor(int menu) const
+    {
+        ButtonsManager* nav = Navigation(menu);
+        return nav && nav->mCursor1 ? nav->mCursor1->mOwner->mName : std::string();
+    }
+    // Moves the page's cursor down to the button and confirms it with Space.
+    void Choose(int menu, const std::string& button)
+    {
+        for (int i = 0; i < 12 && Cursor(menu) != button; ++i)
+        {
+            Tap('S');
+            Frame();
+        }
+        ASSERT_EQ(Cursor(menu), button);
+        Tap(kVkSpace);
+        Frame();
+    }
+    template <typename T> T* Comp(const std::string& name) const
+    {
+        GameObject* object = Menu::FindNamed(name);
+        return object ? object->GetComp<T>() : nullptr;
+    }
+
+    std::string mScratch;
+    XdgDataHomeOverride mXdg;
+};
+
+TEST_F(StoryPauseMenus, EachPageIsItsOwnArchetypeWithItsTagAndNoNameTwiceInTheScene)
+{
+    Use({{"Welcome", ""}, {"Dialogue_0", "Line"}}, {});
+    const char* tags[7] = {"Settings",      "ScreenSettings",   "Controls2", "Controls1",
+                           "SoundSettings", "LanguageSettings", "Pause"};
+    const int buttons[7] = {6, 4, 1, 2, 3, 7, 4};
+    for (int i = 0; i < 7; ++i)
+    {
+        GameObject* menu = mManager->mMenus[i];
+        ASSERT_NE(menu, nullptr) << i;
+        EXPECT_EQ(menu->mTag, tags[i]);
+        EXPECT_FALSE(menu->mEnabled) << tags[i];
+        EXPECT_FALSE(menu->mbSave) << tags[i];
+        ButtonsManager* nav = Navigation(i);
+        ASSERT_NE(nav, nullptr) << tags[i];
+        // Every listed name found its own button of this page: the first one holds the cursor.
+        EXPECT_EQ(nav->mButtons.size(), static_cast<size_t>(buttons[i])) << tags[i];
+        for (Button* button : nav->mButtons)
+            EXPECT_TRUE(button->mOwner == menu || button->mOwner->mParent == menu) << button->mOwner->mName;
+        EXPECT_EQ(nav->mCursor1, nav->mButtons.front()) << tags[i];
+    }
+    EXPECT_EQ(mManager->mMenus[0]->GetComp<TransformComp>()->mLocal.position.z, 15.0f);
+    EXPECT_EQ(mManager->mResumeButton, Comp<StateButton>("Resume"));
+    std::map<std::string, int> names;
+    for (Space* space : GetInstance<Scene>()->mSpaces)
+        for (GameObject* object : space->GetDescendants())
+            ++names[object->mName];
+    for (const auto& [name, count] : names)
+        EXPECT_EQ(count, 1) << name;
+}
+
+TEST_F(StoryPauseMenus, TheButtonsWalkEveryPageAndBackAndTheLineGoesOnAtTheSameCharacter)
+{
+    Use({{"Welcome", ""}, {"Dialogue_0", "A long line to be typed out"}}, {});
+    ASSERT_TRUE(RunUntil("StoryModeCatLeft", 400));
+    Frames(30);
+    const std::string before = Shown();
+    ASSERT_FALSE(before.empty());
+    Tap(kVkEscape);
+    Frame();
+    ASSERT_EQ(State(), "Pause");
+    EXPECT_EQ(Cursor(6), "Resume");
+
+    // Each step: the page's button, the state it leads to and the page shown there.
+    struct Step
+    {
+        int menu;
+        const char* button;
+        const char* state;
+        int shown;
+    };
+    const Step steps[] = {
+        {6, "PauseSettings", "Settings", 0},  {0, "SettingsLanguage", "LanguageMenu", 5},
+        {5, "LanguageBack", "Settings", 0},   {0, "SettingsSound", "SoundMenu", 4},
+        {4, "SoundBack", "Settings", 0},      {0, "SettingsScreen", "ScreenMenu", 1},
+        {1, "ScreenBack", "Settings", 0},     {0, "SettingsBack", "Pause", 6},
+        {6, "PauseControls", "Controls1", 3}, {3, "Controls1Next", "Controls2", 2},
+        {2, "Controls2Back", "Controls1", 3}, {3, "Controls1Back", "Pause", 6},
+    };
+    for (const Step& step : steps)
+    {
+        Choose(step.menu, step.button);
+        ASSERT_EQ(State(), step.state) << step.button;
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(mManager->mMenus[i]->mEnabled, i == step.shown) << step.button << " menu " << i;
+        EXPECT_TRUE(GetInstance<Input>()->mbLocked) << step.button;
+        EXPECT_EQ(Shown(), before) << step.button;
+    }
+    // The confirm that opened a page was not taken by the page's first button as well.
+    EXPECT_FALSE(Comp<SliderButton>("SoundMaster")->mbEditing);
+    EXPECT_EQ(GetInstance<Language>()->mCurrent, 0);
+
+    // Escape from a page goes one page up; Resume goes back to the story.
+    Choose(6, "PauseSettings");
+    Tap(kVkEscape);
+    Frame();
+    EXPECT_EQ(State(), "Pause");
+    Choose(6, "Resume");
+    EXPECT_EQ(State(), "StoryModeCatLeft");
+    EXPECT_FALSE(GetInstance<Input>()->mbLocked);
+    for (GameObject* menu : mManager->mMenus)
+        EXPECT_FALSE(menu->mEnabled) << menu->mName;
+    EXPECT_EQ(Shown(), before);
+    EXPECT_FALSE(GetInstance<Scene>()->mbChangeScene) << "Escape on a page never leaves the lobby";
+    EXPECT_TRUE(TypeOut("A long line to be typed out")) << "typing goes on from the same character";
+}
+
+TEST_F(StoryPauseMenus, TheLanguageAndTheVolumeChosenInThePauseApplyAtOnce)
+{
+    Use({{"Welcome", ""}, {"Dialogue_0", "A line"}}, {});
+    ASSERT_TRUE(RunUntil("StoryModeCatLeft", 400));
+    Tap(kVkEscape);
+    Frame();
+    Choose(6, "PauseSettings");
+    Choose(0, "SettingsLanguage");
+    Choose(5, "LanguageSpanish");
+    EXPECT_EQ(GetInstance<Language>()->mCurrent, 1);
+    EXPECT_EQ(GetInstance<MainEngine>()->mSettings["Language"], 1);
+    // Every page is re-texted, the hidden ones too.
+    for (const char* name : {"LanguageBackLabel", "PauseTitle", "SettingsSoundLabel", "Controls2Row1Label"})
+    {
+        auto* text = Comp<LangText>(name);
+        ASSERT_NE(text, nullptr) << name;
+        EXPECT_EQ(text->mText, LangText::LookUp(text->mKey, text->mInnerKey)) << name;
+    }
+    EXPECT_EQ(Comp<LangText>("LanguageTitle")->mText, "Idioma");
+    Tap(kVkEscape);
+    Frame();
+    ASSERT_EQ(State(), "Settings");
+
+    // The master volume: Space takes the slider, A held lowers it, Space gives the cursor back.
+    Choose(0, "SettingsSound");
+    ASSERT_EQ(State(), "SoundMenu");
+    Audio* audio = GetInstance<Audio>();
+    audio->SetMasterVolume(0.5f);
+    auto* master = Comp<VolumeSlider>("SoundMasterSlider");
+    ASSERT_NE(master, nullptr);
+    master->mFill = 0.5f;
+    ASSERT_EQ(Cursor(4), "SoundMaster");
+    Tap(kVkSpace);
+    Frame();
+    EXPECT_TRUE(Comp<SliderButton>("SoundMaster")->mbEditing);
+    EXPECT_FALSE(Navigation(4)->mbNavigation);
+    Press(kVkA);
+    Frames(20);
+    Release(kVkA);
+    Frame();
+    EXPECT_NEAR(audio->mMasterVolume, 0.3f, 0.015f);
+    EXPECT_NEAR(master->mFill, audio->mMasterVolume, 1e-6f);
+    Tap(kVkSpace);
+    Frame();
+    EXPECT_FALSE(Comp<SliderButton>("SoundMaster")->mbEditing);
+    EXPECT_TRUE(Navigation(4)->mbNavigation);
+    // The cursor moves again and Back leads to the settings page.
+    Choose(4, "SoundBack");
+    EXPECT_EQ(State(), "Settings");
+    audio->SetMasterVolume(0.5f);
 }
 
 } // namespace

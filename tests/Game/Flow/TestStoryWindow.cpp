@@ -2,11 +2,15 @@
 // its own, the game booted by its own game state and sent to "CorruptedLobby" in story mode. Real key events go
 // through SDL's queue; screenshots of the back buffer go to build/artifacts: the loading animation of the
 // welcome screen, Kai's first line, KittyAI's answer and the first question with its arrow on the lower row.
+// And the pause menu over Kai's first line: to the language page with the keys, Spanish, back, and on with the
+// line (a picture of the language page in Spanish).
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Editor/KROEditor.h"
+#include "Engine/Graphics/Components/KROLangText.h"
 #include "Engine/Graphics/Components/KRORenderable.h"
 #include "Engine/Graphics/Components/KROTextRenderable.h"
+#include "Engine/Language/KROLanguage.h"
 #include "Engine/Logic/KROState.h"
 #include "Engine/Platform/KROClock.h"
 #include "Engine/Platform/KROGamepad.h"
@@ -19,11 +23,13 @@
 #include "Game/Flow/KROInvitationBox.h"
 #include "Game/Flow/KROStoryQuestionState.h"
 #include "Support/NoPads.h"
+#include "Support/ScratchFolder.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <stb_image_write.h>
 #include <string>
 #include <vector>
@@ -250,6 +256,169 @@ TEST(StoryWindow, TheStoryWelcomesKaiAndAsksTheFirstQuestion)
     SetMessageBoxRecording(false);
     SetPadSource(nullptr);
     gWatch = nullptr;
+}
+
+} // namespace
+
+namespace
+{
+
+// The pause menu in the real window: keys in, one after the other, each once the state before it shows.
+struct PauseStep
+{
+    const char* state; // the state the key waits for
+    SDL_Keycode key;
+    SDL_Scancode scancode;
+};
+
+const PauseStep kPauseSteps[] = {
+    {"StoryModeCatLeft", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE}, // the pause page, cursor on Resume
+    {"Pause", SDLK_s, SDL_SCANCODE_S},                      // to Settings
+    {"Pause", SDLK_SPACE, SDL_SCANCODE_SPACE},              // the settings page
+    {"Settings", SDLK_SPACE, SDL_SCANCODE_SPACE},           // its first button: the language page
+    {"LanguageMenu", SDLK_s, SDL_SCANCODE_S},               // to Spanish
+    {"LanguageMenu", SDLK_SPACE, SDL_SCANCODE_SPACE},       // Spanish
+    {"LanguageMenu", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE},     // back to the settings page
+    {"Settings", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE},         // back to the pause page
+    {"Pause", SDLK_w, SDL_SCANCODE_W},                      // up to Resume
+    {"Pause", SDLK_SPACE, SDL_SCANCODE_SPACE},              // and on with the story
+};
+
+struct PauseWatch
+{
+    size_t step = 0;
+    SDL_Keycode held = 0;
+    SDL_Scancode heldScancode = SDL_SCANCODE_UNKNOWN;
+    int releaseAt = -1;
+    int nextAt = 0;
+    int frames = 0;
+    std::vector<std::string> states;
+    std::string atPause, afterResume, languageTitle;
+    int languageAfter = -1;
+    std::string shot;
+    bool done = false;
+    double started = 0;
+    double resumedAt = 0;
+};
+PauseWatch* gPause = nullptr;
+
+class PauseWatchingEngine : public MainEngine
+{
+  protected:
+    void Present() override
+    {
+        PauseWatch& w = *gPause;
+        ++w.frames;
+        if (w.held && w.releaseAt == w.frames)
+        {
+            PushKey(w.held, w.heldScancode, false);
+            w.held = 0;
+            w.nextAt = w.frames + 4;
+        }
+        if (DialogueManager* m = LobbyManager())
+        {
+            Logic::State* current = m->mMachines.front().mCurrent;
+            const std::string state = current ? current->mName : "";
+            if (w.states.empty() || w.states.back() != state)
+                w.states.push_back(state);
+            const std::string shown = m->mText ? m->mText->mText : "";
+            if (w.step < std::size(kPauseSteps))
+            {
+                const PauseStep& step = kPauseSteps[w.step];
+                const bool lineOut = w.step > 0 || shown.size() > 12;
+                if (!w.held && w.frames >= w.nextAt && state == step.state && lineOut)
+                {
+                    if (w.step == 0)
+                        w.atPause = shown;
+                    if (w.step == 6)
+                    {
+                        // The Spanish language page, as the player sees it.
+                        w.languageAfter = GetInstance<Language>()->mCurrent;
+                        GameObject* title = FindObject("LanguageTitle", m->mOwner->mSpace);
+                        auto* text = title ? title->GetComp<LangText>() : nullptr;
+                        w.languageTitle = text ? text->mText : "";
+                        w.shot = Capture("story_pause_language.png").path;
+                    }
+                    PushKey(step.key, step.scancode, true);
+                    w.held = step.key;
+                    w.heldScancode = step.scancode;
+                    w.releaseAt = w.frames + 4;
+                    ++w.step;
+                }
+            }
+            else if (!w.held && state == "StoryModeCatLeft")
+            {
+                if (w.resumedAt == 0)
+                    w.resumedAt = Now();
+                else if (Now() - w.resumedAt > 0.6)
+                {
+                    w.afterResume = shown;
+                    w.done = true;
+                }
+            }
+        }
+        MainEngine::Present();
+        if (w.done || Now() - w.started > 90.0)
+            GetInstance<Window>()->mbOpen = false;
+    }
+};
+
+TEST(StoryWindow, ThePauseMenuChangesTheLanguageAndTheLineGoesOn)
+{
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    KROTest::NoPads noPads;
+    SetPadSource(&noPads);
+    SetMessageBoxRecording(true);
+    const std::string scratch = KROTest::MakeScratchFolder("story_pause_window");
+    ASSERT_FALSE(scratch.empty());
+    KROTest::XdgDataHomeOverride xdg;
+    xdg.Set(scratch); // the language button saves the settings
+    PauseWatch watch;
+    gPause = &watch;
+    watch.started = Now();
+
+    auto* engine = new PauseWatchingEngine();
+    SingletonRegistry()[MainEngine::GetStaticType()] = engine;
+    engine->mSettings = {{"Language", 0},
+                         {"Camera Shake", true},
+                         {"Vsync", false},
+                         {"Player1", 0},
+                         {"Player2", 0},
+                         {"Player1Skin", 0},
+                         {"Player2Skin", 0},
+                         {"Map", 0},
+                         {"GameMode", 2},
+                         {"GameState", 0},
+                         {"LeftDialogueNum", 0},
+                         {"RightDialogueNum", 0},
+                         {"QuestionDialogueNum", 0},
+                         {"StartDialogue", "StoryModeCatLeft"},
+                         {"PrevCharacter", "KittyAI"},
+                         {"BackgroundID", 0}};
+    ASSERT_TRUE(engine->Initialize());
+    engine->Run(new StoryGame());
+
+    EXPECT_TRUE(watch.done) << "steps taken: " << watch.step;
+    const std::vector<std::string> expected = {
+        "FadingDialogue", "StoryModeCatLeft", "StoryModeCatWelcome", "StoryModeCatLeft",
+        "Pause",          "Settings",         "LanguageMenu",        "Settings",
+        "Pause",          "StoryModeCatLeft"};
+    EXPECT_EQ(watch.states, expected);
+    EXPECT_EQ(watch.languageAfter, 1);
+    EXPECT_EQ(watch.languageTitle, "Idioma");
+    EXPECT_TRUE(std::filesystem::exists(watch.shot)) << watch.shot;
+    // The line goes on from where it stopped.
+    ASSERT_FALSE(watch.atPause.empty());
+    EXPECT_EQ(watch.afterResume.compare(0, watch.atPause.size(), watch.atPause), 0) << watch.afterResume;
+    EXPECT_GT(watch.afterResume.size(), watch.atPause.size());
+
+    DeleteAllSingletons();
+    ShutdownPlatform();
+    SetMessageBoxRecording(false);
+    SetPadSource(nullptr);
+    gPause = nullptr;
+    xdg.Restore();
+    KROTest::RemoveScratchFolder(scratch);
 }
 
 } // namespace
