@@ -1,7 +1,8 @@
 // The match's own pictures, skeletons and voices: the shared life bar ("LifeBar.spinedata": a divider bone between
 // two end bones over a clipped pair of fills, and one looping pose per pairing of characters), the announcer's
 // words ("Words.spinedata": one slot per word, an "enter" and a looping "hold" animation each), the fight
-// portraits in three moods, the win markers, the clock backdrop and the round voices (the black fade picture comes with the dialogue screen's art).
+// portraits in three moods, the win markers, the clock backdrop and the round voices (the black fade picture comes with
+// the dialogue screen's art).
 #include <cmath>
 #include <cstdio>
 #include <string>
