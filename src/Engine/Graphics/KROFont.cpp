@@ -17,6 +17,8 @@
 #include <stb_image_write.h>
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
+#include <string>
+#include <unistd.h>
 
 // Debian's libstb exports the in-memory PNG encoder, but its header declares it only in the implementation part.
 extern "C" unsigned char* stbi_write_png_to_mem(const unsigned char* pixels, int strideBytes, int width, int height,
@@ -296,11 +298,18 @@ FontInfo* BakeFontFile(const char* path)
         unsigned char* png = stbi_write_png_to_mem(atlas, 0, kAtlas, kAtlas, 4, &length);
         if (png)
         {
-            if (FILE* out = std::fopen(NativePath(FontAtlasPath(path)).c_str(), "wb"))
+            // Written beside the font under a name of its own and renamed over the atlas, so a game or test
+            // reading the atlas at the same moment never sees a half-written picture.
+            const std::string target = NativePath(FontAtlasPath(path));
+            const std::string temporary = target + "." + std::to_string(getpid()) + ".tmp";
+            bool written = false;
+            if (FILE* out = std::fopen(temporary.c_str(), "wb"))
             {
-                std::fwrite(png, 1, static_cast<size_t>(length), out);
-                std::fclose(out);
+                written = std::fwrite(png, 1, static_cast<size_t>(length), out) == static_cast<size_t>(length);
+                written = std::fclose(out) == 0 && written;
             }
+            if (!written || std::rename(temporary.c_str(), target.c_str()) != 0)
+                std::remove(temporary.c_str());
             std::free(png); // the encoder allocates with malloc
         }
         delete[] atlas;
