@@ -3,7 +3,7 @@
 // countdown, a mid-round moment after hits, the slowed round end, the pause menu (opened by a real Escape key
 // event) and the result go to build/artifacts; the run ends in the dialogue scene's request with the result
 // saved in the settings file.
-#include "../UI/MenuTestSupport.h"
+#include "../../UI/MenuTestSupport.h"
 #include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Animation/spine/spine.h"
 #include "Engine/Logic/KROState.h"
