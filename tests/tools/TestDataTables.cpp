@@ -69,7 +69,7 @@ TEST(LanguageTables, KeyTableHasItsFullSize)
     size_t total = 0;
     for (const auto& [category, keys] : KeyTable())
         total += keys.size();
-    EXPECT_EQ(total, 112u);
+    EXPECT_EQ(total, 117u);
 }
 
 TEST(LanguageTables, EachTableHoldsEveryKeyAsPrintableText)

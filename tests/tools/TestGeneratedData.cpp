@@ -355,8 +355,10 @@ TEST(GeneratedData, EveryAtlasParsesWithEachRegionInsideItsPage)
         std::string error;
         ASSERT_TRUE(ParseAtlas(ReadText(Generated() / f), pages, error)) << error;
         ASSERT_FALSE(pages.empty());
-        // Sprite atlases must show whole images; only skeleton atlases (under Spine/) may be trimmed.
-        const bool skeletonAtlas = f.rfind("Spine/", 0) == 0;
+        // Sprite atlases must show whole images; only skeleton atlases (under Spine/, or beside a skeleton
+        // descriptor of the same name) may be trimmed.
+        const bool skeletonAtlas = f.rfind("Spine/", 0) == 0 ||
+                                   fs::exists(Generated() / (f.substr(0, f.size() - 6) + ".spinedata"));
         for (const ParsedPage& page : pages)
         {
             SCOPED_TRACE(page.name);

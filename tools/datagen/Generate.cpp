@@ -33,6 +33,11 @@ bool GenerateAll(const fs::path& root, const fs::path& fontDir)
     MakeEngineSounds(context);
     CopyFonts(context);
     MakeTestSkeleton(context);
+    MakeCatFighter(context);
+    MakeFighters(context);
+    MakeFightEffects(context);
+    MakeFighterSounds(context);
+    MakeMenuImages(context);
     fs::remove_all(work, ec);
 
     if (out.Failed())

@@ -18,12 +18,21 @@ struct Context
 
 // Images/: Default.png, KRO.png, noise_map.png, Play.png, Pause.png, Stop.png, and the intro's two logos.
 void MakeEngineImages(Context& context);
+// Images/: the menus' backdrop, title, plates, panels, ticks and controls pictures.
+void MakeMenuImages(Context& context);
 // SFX/ and Music/: the menu sounds and every music loop the game names.
 void MakeEngineSounds(Context& context);
 // Fonts/: the two font files the code names, copied from DejaVu, with DejaVu's licence beside them.
 void CopyFonts(Context& context);
 // Spine/test/: a small skeleton with its atlas and descriptor, for the skeleton runtime and renderer tests.
 void MakeTestSkeleton(Context& context);
+// Atlas/: the four fighters' skeletons ("<name> skeleton.spinedata" with its JSON, atlas and page) and the fight's
+// projectile and effect skeleton "VFX.spinedata".
+void MakeCatFighter(Context& context);
+void MakeFighters(Context& context);
+void MakeFightEffects(Context& context);
+// SFX/: every sound the fighters name.
+void MakeFighterSounds(Context& context);
 
 // Runs every group into root (the data folder) and writes root/.gitignore. True when everything was written.
 bool GenerateAll(const std::filesystem::path& root, const std::filesystem::path& fontDir);

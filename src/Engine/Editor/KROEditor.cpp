@@ -31,6 +31,19 @@
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Game/AI/KROAIComp.h"
+#include "Game/AI/KROCharacterAIComps.h"
+#include "Game/Fighters/KROBullet.h"
+#include "Game/Fighters/KROCat.h"
+#include "Game/Fighters/KROFighter.h"
+#include "Game/Fighters/KROInputComp.h"
+#include "Game/UI/KROButtonsManager.h"
+#include "Game/UI/KROPanelButtons.h"
+#include "Game/UI/KROPickButtons.h"
+#include "Game/UI/KROSceneButtons.h"
+#include "Game/UI/KROSettingsButtons.h"
+#include "Game/UI/KROSlider.h"
+#include "Game/UI/KROSliderButton.h"
 
 #include <nlohmann/json.hpp>
 
@@ -73,18 +86,45 @@ void Editor::RegisterComponentTypes()
     factory->Register<RigidBody>();
     // CameraController
     factory->Register<ParticleEmitter>();
-    // Fighter, Yokai, Mafia, Moth, Cat
+    factory->Register<Fighter>();
+    // Yokai, Mafia, Moth
+    factory->Register<Cat>();
     factory->Register<AudioComp>();
     factory->Register<TextRenderable>();
     factory->Register<LangText>();
-    // InputComp, Bullet, InGameStatesManager, DialogueManager, CharacterSeletManager,
-    // SingleCharacterSeletManager, MapSeletManager, GameIntroManager, CreditsManager, Spawner, ButtonsManager,
-    // Button, ExitButton, SceneButton, StateButton, CharacterButton, SkinButton, MapButton, GameModeButton,
-    // CloseButton, WarningButton, LanguageButton, ResolutionButton, ToggleAIButton, CameraShakeButton,
-    // VsyncButton, SimpleAnimatedObj, VFX, VFXManager, LifeBar, FrameFreeze, YokaiAIComp, MothAIComp, AIComp
+    factory->Register<InputComp>();
+    factory->Register<Bullet>();
+    // InGameStatesManager, DialogueManager, CharacterSeletManager,
+    // SingleCharacterSeletManager, MapSeletManager, GameIntroManager, CreditsManager, Spawner
+    factory->Register<ButtonsManager>();
+    factory->Register<Button>();
+    factory->Register<ExitButton>();
+    factory->Register<SceneButton>();
+    factory->Register<StateButton>();
+    factory->Register<CharacterButton>();
+    factory->Register<SkinButton>();
+    factory->Register<MapButton>();
+    factory->Register<GameModeButton>();
+    factory->Register<CloseButton>();
+    factory->Register<WarningButton>();
+    factory->Register<LanguageButton>();
+    factory->Register<ResolutionButton>();
+    factory->Register<ToggleAIButton>();
+    factory->Register<CameraShakeButton>();
+    factory->Register<VsyncButton>();
+    // SimpleAnimatedObj, VFX, VFXManager, LifeBar, FrameFreeze
+    // (CatAIComp and MafiaAIComp are not in the list: they register at their first typed create.)
+    factory->Register<YokaiAIComp>();
+    factory->Register<MothAIComp>();
+    factory->Register<AIComp>();
     factory->Register<SkeletonAnimComp>();
     factory->Register<SkeletonRenderable>();
     // Slider, VolumeSlider, MusicSlider, InvitationBox, InitGameMode, SliderButton, AIDifficulty
+    factory->Register<Slider>();
+    factory->Register<VolumeSlider>();
+    factory->Register<MusicSlider>();
+    factory->Register<SliderButton>();
+    factory->Register<AIDifficulty>();
 }
 
 std::vector<std::string> Editor::CollectComponentTypeNames()

@@ -162,8 +162,8 @@ TEST_F(LanguageTest, KeyTableHasFiveCategoriesInOrder)
     Language* language = Start(0);
     EXPECT_EQ(language->mCategories,
               (std::vector<std::string>{"Button", "Text", "Dialogue", "Onomatopoeia", "Credits"}));
-    EXPECT_EQ(language->mKeys["Button"].size(), 32u);
-    EXPECT_EQ(language->mKeys["Text"].size(), 42u);
+    EXPECT_EQ(language->mKeys["Button"].size(), 35u);
+    EXPECT_EQ(language->mKeys["Text"].size(), 44u);
     EXPECT_EQ(language->mKeys["Dialogue"], std::vector<std::string>{"Exit"});
     EXPECT_EQ(language->mKeys["Onomatopoeia"], std::vector<std::string>{"YokaiHit"});
     EXPECT_EQ(language->mKeys["Credits"].size(), 36u);

@@ -10,6 +10,8 @@
 #include "Engine/Graphics/KROTexture.h"
 #include "Engine/Resources/KROResourceManager.h"
 
+#include <GL/glew.h>
+
 #include <filesystem>
 #include <stb_image.h>
 
@@ -192,4 +194,27 @@ TEST_F(GfxImporterTest, ParticleSettingsThatCannotBeReadGiveAnEmptyWrapper)
     Resources()->LoadFolder("data/Particles/");
     // An emitter over an empty wrapper draws nothing, instead of running defaults as if they had been read.
     EXPECT_EQ(Resources()->GetResource<EmitterProperties>("Bad.gfx")->GetRawResource(), nullptr);
+}
+
+TEST_F(GfxImporterTest, EveryProgramTheGameShipsCompilesAndLinks)
+{
+    std::filesystem::create_directories(Path("data/Shaders"));
+    std::vector<std::string> programs;
+    for (const auto& entry : std::filesystem::directory_iterator(RepoData("Shaders")))
+    {
+        std::filesystem::copy_file(entry.path(), Path("data/Shaders/" + entry.path().filename().string()));
+        if (entry.path().extension() == ".shader")
+            programs.push_back(entry.path().filename().string());
+    }
+    Resources()->LoadFolder("data/Shaders/");
+    ASSERT_FALSE(programs.empty());
+    for (const std::string& name : programs)
+    {
+        ShaderProgram* program = Resources()->GetResource<ShaderProgram>(name.c_str())->GetRawResource();
+        ASSERT_NE(program, nullptr) << name;
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program->mProgramId, GL_LINK_STATUS, &linked);
+        EXPECT_EQ(linked, GL_TRUE) << name;
+    }
+    EXPECT_TRUE(RecordedMessageBoxes().empty()) << RecordedMessageBoxes().front().mText;
 }

@@ -1,0 +1,4 @@
+{
+    "FragShader": "GlitchEffects.frag",
+    "VtxShader": "VertexTransform.vert"
+}

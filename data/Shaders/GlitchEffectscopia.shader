@@ -1,0 +1,4 @@
+{
+    "FragShader": "GlitchEffectscopia.frag",
+    "VtxShader": "VertexTransform.vert"
+}

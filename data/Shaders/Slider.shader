@@ -1,0 +1,4 @@
+{
+    "FragShader": "Slider.frag",
+    "VtxShader": "VertexTransform.vert"
+}
