@@ -1,8 +1,8 @@
 // On screen: two Cats from the game's data stand on a floor; Player 1's kick chains into its horizontal
 // attack, which lands with the kick's box at its "hit" frame. The frame is saved with the attack box (debug
 // mode) and both body boxes drawn, and the pixels show the attack box over the defender's body box.
-#include "Engine/Animation/Comps/SkeletonGLSupport.h"
-#include "Engine/Graphics/GfxTestSupport.h"
+#include "Engine/Animation/SkeletonGLSupport.h"
+#include "Support/GfxTestSupport.h"
 
 #include "Engine/Animation/spine/spine.h"
 #include "Engine/Graphics/Components/KROSkeletonRenderable.h"
