@@ -26,12 +26,11 @@ struct Category
 const std::vector<Category>& KeyTable()
 {
     static const std::vector<Category> table = {
-        {"Button",
-         {"Play",        "Settings",     "Controls",   "Credits",  "Exit",     "Back",   "Pause",        "Resume",
-          "Continue",    "Restart",      "MainMenu",   "ToggleAI", "Language", "Sound",  "Screen",       "StoryMode",
-          "Multiplayer", "SinglePlayer", "Training",   "English",  "Spanish",  "Basque", "Polish",       "French",
-          "German",      "Japanese",     "ChangeSkin", "Yes",      "No",       "Easy",   "Intermediate", "Hard",
-          "Res1080",     "Res900",       "Res720"}},
+        {"Button", {"Play",   "Settings",  "Controls",     "Credits",      "Exit",     "Back",       "Pause",
+                    "Resume", "Continue",  "Restart",      "MainMenu",     "ToggleAI", "Language",   "Sound",
+                    "Screen", "StoryMode", "Multiplayer",  "SinglePlayer", "Training", "English",    "Spanish",
+                    "Basque", "Polish",    "French",       "German",       "Japanese", "ChangeSkin", "Yes",
+                    "No",     "Easy",      "Intermediate", "Hard",         "Res1080",  "Res900",     "Res720"}},
         {"Text", {"IntroWarn",      "Player",         "Player1",     "Player2",       "Armor",        "Strenght",
                   "Range",          "Speed",          "Fight",       "ChooseFighter", "ChooseMap",    "PressSpace",
                   "PressA",         "PressAS",        "PressB",      "PressSpaceS",   "PressX",       "Jump",

@@ -8,6 +8,7 @@
 
 #include "Game/Fighters/KROFighterDataNames.h"
 
+#include <memory>
 #include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
