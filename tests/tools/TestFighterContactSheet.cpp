@@ -319,7 +319,7 @@ TEST_F(FighterContactSheet, EveryProjectileAndEffectOfTheEffectsSkeleton)
             LoadTexture("data/Atlas/" + line);
     TResource<SpineData>* resource = ProvideSkeleton(std::string(FighterData::kEffectsSkeleton),
                                                      descriptor.at("jsonPath").get<std::string>(), atlasPath);
-    spine::SkeletonData* data = resource->GetRawResource()->mSkeletonData;
+    spine::SkeletonData* data = resource->GetRawResource()->mSkeletonData.get();
     ASSERT_NE(data, nullptr);
 
     const KRVec4 background(0.114f, 0.106f, 0.18f, 1.0f);
