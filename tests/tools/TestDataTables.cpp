@@ -42,6 +42,28 @@ bool PrintableAscii(const std::string& s)
     return true;
 }
 
+// Every (category, key) a text of a committed scene or archetype looks up.
+std::set<std::pair<std::string, std::string>> KeysUsedByData()
+{
+    std::set<std::pair<std::string, std::string>> used;
+    std::vector<Json> pending;
+    for (const char* folder : {"Scenes", "Archetypes"})
+        if (fs::is_directory(SourceData() / folder))
+            for (const auto& entry : fs::directory_iterator(SourceData() / folder))
+                pending.push_back(Load(entry.path()));
+    while (!pending.empty())
+    {
+        const Json j = std::move(pending.back());
+        pending.pop_back();
+        if (j.is_object() && j.value("_type", "") == "LangText")
+            used.insert({j.value("mKey", ""), j.value("mInnerKey", "")});
+        if (j.is_object() || j.is_array())
+            for (const Json& child : j)
+                pending.push_back(child);
+    }
+    return used;
+}
+
 const Json* FindObject(const Json& children, const std::string& name)
 {
     if (!children.is_array())
@@ -84,7 +106,16 @@ TEST(LanguageTables, EachTableHoldsEveryKeyAsPrintableText)
         {
             ASSERT_TRUE(table.contains(category) && table[category].is_object()) << category;
             const Json& texts = table[category];
-            EXPECT_EQ(texts.size(), keys.size()) << category << " has keys no text uses";
+            // Keys beyond the engine's table are the scenes' own lines: each must be looked up by some text.
+            static const auto used = KeysUsedByData();
+            const std::set<std::string> known(keys.begin(), keys.end());
+            for (const auto& [key, text] : texts.items())
+            {
+                if (known.count(key))
+                    continue;
+                EXPECT_TRUE(used.count({category, key})) << category << "/" << key << " is a key no text uses";
+                EXPECT_TRUE(text.is_string() && PrintableAscii(text.get<std::string>())) << category << "/" << key;
+            }
             for (const std::string& key : keys)
             {
                 ASSERT_TRUE(texts.contains(key)) << category << "/" << key;

@@ -38,6 +38,8 @@ bool GenerateAll(const fs::path& root, const fs::path& fontDir)
     MakeFightEffects(context);
     MakeFighterSounds(context);
     MakeMenuImages(context);
+    MakeScreenArt(context);
+    MakeDialogueArt(context);
     fs::remove_all(work, ec);
 
     if (out.Failed())

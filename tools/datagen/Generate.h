@@ -26,6 +26,9 @@ void MakeEngineSounds(Context& context);
 void CopyFonts(Context& context);
 // Spine/test/: a small skeleton with its atlas and descriptor, for the skeleton runtime and renderer tests.
 void MakeTestSkeleton(Context& context);
+// Images/ and Atlas/: the stage pictures, the character and stage screens' pieces, the credits pictures and the
+// "kodama" prop skeleton (Atlas/kodama.*).
+void MakeScreenArt(Context& context);
 // Atlas/: the four fighters' skeletons ("<name> skeleton.spinedata" with its JSON, atlas and page) and the fight's
 // projectile and effect skeleton "VFX.spinedata".
 void MakeCatFighter(Context& context);
@@ -33,6 +36,10 @@ void MakeFighters(Context& context);
 void MakeFightEffects(Context& context);
 // SFX/: every sound the fighters name.
 void MakeFighterSounds(Context& context);
+
+// The dialogue screens: portraits of the five speakers in three moods (Images/<Speaker>_Icons/), the overlay
+// Images/BlackBG.png, the two lobby backgrounds, the story cards and the loading screen's skeleton.
+void MakeDialogueArt(Context& context);
 
 // Runs every group into root (the data folder) and writes root/.gitignore. True when everything was written.
 bool GenerateAll(const std::filesystem::path& root, const std::filesystem::path& fontDir);

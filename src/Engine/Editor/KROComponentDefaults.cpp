@@ -1,13 +1,45 @@
 #include "Engine/Editor/KROComponentDefaults.h"
 
+#include "Engine/Animation/KROSkeletonAnimComp.h"
+#include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/Components/KROCamera.h"
+#include "Engine/Graphics/Components/KROParticleEmitter.h"
+#include "Engine/Graphics/Components/KRORenderable.h"
+#include "Engine/Graphics/Components/KROSkeletonRenderable.h"
+#include "Engine/Graphics/KROEmitterProperties.h"
+#include "Engine/Graphics/KROModel.h"
+#include "Engine/Graphics/KROShader.h"
+#include "Engine/Graphics/KROTexture.h"
+#include "Engine/Physics/KROCollider.h"
+#include "Engine/Physics/KRORigidBody.h"
 #include "Engine/Platform/KROWindow.h"
+#include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Game/Fighters/KROFighter.h"
 
 namespace KRO
 {
+
+namespace
+{
+
+// The owner's TransformComp, made with its defaults when there is none. `added` tells which.
+TransformComp* EnsureTransform(GameObject* owner, bool* added = nullptr)
+{
+    TransformComp* transform = owner->GetComp<TransformComp>();
+    if (added)
+        *added = transform == nullptr;
+    if (!transform)
+    {
+        transform = owner->AddComp<TransformComp>();
+        SetupTransformDefaults(transform);
+    }
+    return transform;
+}
+
+} // namespace
 
 void SetupCameraDefaults(Camera* camera)
 {
@@ -31,6 +63,73 @@ void SetupCameraDefaults(Camera* camera)
     camera->Viewport = KRVec4(0.0f, 0.0f, width, height);
     camera->ClearViewport = false;
     camera->ViewportColor = KRVec4(1.0f, 0.5f, 0.0f, 1.0f);
+}
+
+void SetupEmitterDefaults(ParticleEmitter* emitter)
+{
+    if (!emitter || !emitter->mOwner)
+        return;
+    bool added = false;
+    TransformComp* transform = EnsureTransform(emitter->mOwner, &added);
+    if (added)
+        emitter->mTransform = transform;
+    ResourceManager* resources = GetInstance<ResourceManager>();
+    emitter->mModel = resources->GetResource<Model>("Quad.model");
+    emitter->mShaderProgram = resources->GetResource<ShaderProgram>("TextureMap.shader");
+    emitter->mProperties = resources->GetResource<EmitterProperties>(ParticleEmitter::kDefaultSettings);
+    const EmitterProperties* settings = emitter->GetProperties();
+    if (!settings)
+        return;
+    // SetParticleCount sets every slot up from the settings; alive from the start.
+    emitter->SetParticleCount(settings->mMaxActiveCount);
+    for (Particle& particle : emitter->mParticles)
+        particle.mbActive = true;
+}
+
+void SetupFighterDefaults(Fighter* fighter)
+{
+    if (!fighter || !fighter->mOwner)
+        return;
+    GameObject* owner = fighter->mOwner;
+    if (!owner->GetComp<TransformComp>())
+    {
+        TransformComp* transform = owner->AddComp<TransformComp>();
+        SetupTransformDefaults(transform);
+        fighter->mTransform = transform;
+    }
+    if (RigidBody* body = owner->GetComp<RigidBody>())
+        fighter->mRigidBody = body;
+    else
+    {
+        body = owner->AddComp<RigidBody>();
+        SetupRigidBodyDefaults(body);
+        body->Initialize();
+        body->OnCreate();
+        fighter->mRigidBody = body;
+    }
+    // Added even beside existing ones: the fighter drives the pair it was given.
+    SkeletonAnimComp* skeleton = owner->AddComp<SkeletonAnimComp>();
+    SkeletonRenderable* skeletonRenderable = owner->AddComp<SkeletonRenderable>();
+    fighter->mSkeleton = skeleton;
+    fighter->mSkeletonRenderable = skeletonRenderable;
+    skeleton->Initialize();
+    skeletonRenderable->Initialize();
+    if (!owner->GetComp<Collider>())
+        owner->AddComp<Collider>();
+    if (!owner->GetComp("InputComp"))
+        if (IBase* made = GetInstance<Factory>()->Create("InputComp"))
+        {
+            auto* input = dynamic_cast<IComp*>(made);
+            if (!input)
+            {
+                delete made;
+                return;
+            }
+            owner->mComponents.push_back(input);
+            input->mOwner = owner;
+            input->Initialize();
+            input->OnCreate();
+        }
 }
 
 } // namespace KRO

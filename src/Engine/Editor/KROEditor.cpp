@@ -37,11 +37,20 @@
 #include "Game/Fighters/KROCat.h"
 #include "Game/Fighters/KROFighter.h"
 #include "Game/Fighters/KROInputComp.h"
+#include "Game/Flow/KROCharacterSeletManager.h"
+#include "Game/Flow/KROCreditsManager.h"
+#include "Game/Flow/KRODialogueManager.h"
+#include "Game/Flow/KROGameIntroManager.h"
+#include "Game/Flow/KROInitGameMode.h"
+#include "Game/Flow/KROInvitationBox.h"
+#include "Game/Flow/KROMapSeletManager.h"
+#include "Game/Flow/KROSingleCharacterSeletManager.h"
 #include "Game/UI/KROButtonsManager.h"
 #include "Game/UI/KROPanelButtons.h"
 #include "Game/UI/KROPickButtons.h"
 #include "Game/UI/KROSceneButtons.h"
 #include "Game/UI/KROSettingsButtons.h"
+#include "Game/UI/KROSimpleAnimatedObj.h"
 #include "Game/UI/KROSlider.h"
 #include "Game/UI/KROSliderButton.h"
 
@@ -94,8 +103,14 @@ void Editor::RegisterComponentTypes()
     factory->Register<LangText>();
     factory->Register<InputComp>();
     factory->Register<Bullet>();
-    // InGameStatesManager, DialogueManager, CharacterSeletManager,
-    // SingleCharacterSeletManager, MapSeletManager, GameIntroManager, CreditsManager, Spawner
+    // InGameStatesManager
+    factory->Register<DialogueManager>();
+    factory->Register<CharacterSeletManager>();
+    factory->Register<SingleCharacterSeletManager>();
+    factory->Register<MapSeletManager>();
+    factory->Register<GameIntroManager>();
+    factory->Register<CreditsManager>();
+    // Spawner
     factory->Register<ButtonsManager>();
     factory->Register<Button>();
     factory->Register<ExitButton>();
@@ -112,17 +127,19 @@ void Editor::RegisterComponentTypes()
     factory->Register<ToggleAIButton>();
     factory->Register<CameraShakeButton>();
     factory->Register<VsyncButton>();
-    // SimpleAnimatedObj, VFX, VFXManager, LifeBar, FrameFreeze
+    factory->Register<SimpleAnimatedObj>();
+    // VFX, VFXManager, LifeBar, FrameFreeze
     // (CatAIComp and MafiaAIComp are not in the list: they register at their first typed create.)
     factory->Register<YokaiAIComp>();
     factory->Register<MothAIComp>();
     factory->Register<AIComp>();
     factory->Register<SkeletonAnimComp>();
     factory->Register<SkeletonRenderable>();
-    // Slider, VolumeSlider, MusicSlider, InvitationBox, InitGameMode, SliderButton, AIDifficulty
     factory->Register<Slider>();
     factory->Register<VolumeSlider>();
     factory->Register<MusicSlider>();
+    factory->Register<InvitationBox>();
+    factory->Register<InitGameMode>();
     factory->Register<SliderButton>();
     factory->Register<AIDifficulty>();
 }
@@ -140,13 +157,33 @@ std::vector<std::string> Editor::CollectComponentTypeNames()
 void Editor::RegisterComponentDefaults()
 {
     mComponentDefaults["Camera"] = [](IComp* comp) { SetupCameraDefaults(dynamic_cast<Camera*>(comp)); };
+    mComponentDefaults["TransformComp"] = [](IComp* comp)
+    { SetupTransformDefaults(dynamic_cast<TransformComp*>(comp)); };
+    mComponentDefaults["Renderable"] = [](IComp* comp) { SetupRenderableDefaults(dynamic_cast<Renderable*>(comp)); };
+    mComponentDefaults["RigidBody"] = [](IComp* comp) { SetupRigidBodyDefaults(dynamic_cast<RigidBody*>(comp)); };
+    mComponentDefaults["Collider"] = [](IComp* comp) { SetupColliderDefaults(dynamic_cast<Collider*>(comp)); };
+    mComponentDefaults["ParticleEmitter"] = [](IComp* comp)
+    { SetupEmitterDefaults(dynamic_cast<ParticleEmitter*>(comp)); };
+    for (const char* name : {"Fighter", "Yokai", "Mafia", "Moth", "Cat"})
+        mComponentDefaults[name] = [](IComp* comp) { SetupFighterDefaults(dynamic_cast<Fighter*>(comp)); };
+    // Components that need nothing around them. The life bar's, the props' and the effects' set-ups join here
+    // with their classes.
+    for (const char* name : {"CameraController", "AudioComp", "TextRenderable", "InGameStatesManager",
+                             "DialogueManager", "CharacterSeletManager", "GameIntroManager"})
+        mComponentDefaults[name] = [](IComp*) {};
+}
+
+void Editor::WatchSceneClears()
+{
+    // Whatever pointed into a scene that is cleared (selection, drag, editor camera, undo steps) must not
+    // outlive it.
+    Scene::SetClearHook(kClearHookName, [this] { ForgetSceneObjects(); });
 }
 
 void Editor::Load()
 {
     mScene = GetInstance<Scene>();
-    // Whatever pointed into a scene that is cleared (selection, drag, editor camera) must not outlive it.
-    Scene::SetClearHook(kClearHookName, [this] { ForgetSceneObjects(); });
+    WatchSceneClears();
 
     Audio* audio = GetInstance<Audio>();
     audio->SetMasterVolume(1.0f);
@@ -189,6 +226,7 @@ void Editor::Load()
     mbSfxPaused = false;
     mSaveName = "Default";
     mSelected = nullptr;
+    mbStopped = false; // the frame loop starts the first scene
 
     mComponentTypeNames = CollectComponentTypeNames();
 }
@@ -228,6 +266,8 @@ void Editor::OnSceneStart()
     scene->ToJson(*scene->mSceneJson);
 
     StartSceneMusic(scene->mName);
+    // A scene the frame loop changed to is late-started by it; the editor's own loads set the flag after this.
+    mbStopped = false;
 }
 
 void Editor::StartSceneMusic(const std::string& sceneName)
@@ -252,12 +292,7 @@ void Editor::StartSceneMusic(const std::string& sceneName)
 void Editor::Unload()
 {
     GetInstance<Scene>()->ClearScene();
-    for (EditorAction* action : mUndoActions)
-        delete action;
-    for (EditorAction* action : mRedoActions)
-        delete action;
-    mUndoActions.clear();
-    mRedoActions.clear();
+    ClearHistory(true);
 }
 
 void Editor::ForgetSceneObjects()
@@ -267,6 +302,8 @@ void Editor::ForgetSceneObjects()
     mEditorCamera = nullptr;
     if (Graphics* graphics = Graphics::Live())
         graphics->mEditorCamera = nullptr;
+    // Every step refers to objects of the scene that just went; applying one later would touch freed memory.
+    ClearHistory(true);
 }
 
 } // namespace KRO

@@ -18,6 +18,9 @@ class EditorAction
     virtual void Undo() = 0;
     // Does the action again after an Undo.
     virtual void Redo() = 0;
+    // Called just before the action is deleted because the scene was cleared: whatever it refers to inside the
+    // scene is gone, and only what it holds itself may still be released.
+    virtual void ForgetScene() {}
 };
 
 } // namespace KRO

@@ -107,7 +107,11 @@ TEST_F(CatScreenshotTest, TheHorizontalAttackLandsWithItsBoxOverTheDefendersBody
     LoadTexture("data/Atlas/cat_skeleton.png");
     ProvideSkeleton("cat skeleton.spinedata", "data/Atlas/cat skeleton.json", "data/Atlas/cat skeleton.atlas");
     // The game has no hit-flash program of its own yet; the sprite program stands in, so a hit fighter shows.
-    ProvideResource<ShaderProgram>("GlitchEffectscopia.shader", FindGfxResource<ShaderProgram>("TextureMap.shader"),
+    // A program of its own: a wrapper owns its object, so two wrappers never share one.
+    ProvideResource<ShaderProgram>("GlitchEffectscopia.shader",
+                                   mGfx->CreateShaderProgram("data/Shaders/GlitchEffectscopia.shader",
+                                                             GetResource<Shader>("VertexTransform.vert"),
+                                                             GetResource<Shader>("TextureMap.frag")),
                                    "data/Shaders/TextureMap.shader");
     GetInstance<KRO::Scene>()->mbDebugMode = true;
     ASSERT_TRUE(LoadFightScene(Scene()));

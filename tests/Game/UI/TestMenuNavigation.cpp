@@ -267,6 +267,9 @@ TEST_F(NavigationTest, AMouseClickActsOncePerPressAndMovesNoCursor)
     input->mMouseButtons[0] = 1;
     Frame();
     EXPECT_EQ(sounds.mCounts["SELECTING_SOUND.wav"], 1);
+    // The click asked for the credits scene; the test stays on this menu to watch the held button.
+    EXPECT_TRUE(GetInstance<Scene>()->mbChangeScene);
+    GetInstance<Scene>()->mbChangeScene = false;
     Frames(3); // held
     EXPECT_EQ(sounds.mCounts["SELECTING_SOUND.wav"], 1);
     EXPECT_EQ(Cursor1Name(), "PlayButton");

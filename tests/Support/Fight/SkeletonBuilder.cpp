@@ -8,9 +8,9 @@
 
 #include "Game/Fighters/KROFighterDataNames.h"
 
-#include <memory>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 namespace KROTest::Fight
