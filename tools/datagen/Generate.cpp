@@ -40,6 +40,7 @@ bool GenerateAll(const fs::path& root, const fs::path& fontDir)
     MakeMenuImages(context);
     MakeScreenArt(context);
     MakeDialogueArt(context);
+    MakeStageArt(context);
     fs::remove_all(work, ec);
 
     if (out.Failed())

@@ -36,6 +36,8 @@ void MakeFighters(Context& context);
 void MakeFightEffects(Context& context);
 // SFX/: every sound the fighters name.
 void MakeFighterSounds(Context& context);
+// Images/: the test stage's sky, hills and ground layers.
+void MakeStageArt(Context& context);
 
 // The dialogue screens: portraits of the five speakers in three moods (Images/<Speaker>_Icons/), the overlay
 // Images/BlackBG.png, the two lobby backgrounds, the story cards and the loading screen's skeleton.

@@ -34,9 +34,16 @@
 #include "Game/AI/KROAIComp.h"
 #include "Game/AI/KROCharacterAIComps.h"
 #include "Game/Fighters/KROBullet.h"
+#include "Game/Fighters/KROCameraController.h"
 #include "Game/Fighters/KROCat.h"
+#include "Game/Fighters/KROMafia.h"
+#include "Game/Fighters/KROMoth.h"
+#include "Game/Fighters/KROYokai.h"
 #include "Game/Fighters/KROFighter.h"
+#include "Game/Fighters/KROFrameFreeze.h"
 #include "Game/Fighters/KROInputComp.h"
+#include "Game/Fighters/KROVFX.h"
+#include "Game/Fighters/KROVFXManager.h"
 #include "Game/Flow/KROCharacterSeletManager.h"
 #include "Game/Flow/KROCreditsManager.h"
 #include "Game/Flow/KRODialogueManager.h"
@@ -93,10 +100,12 @@ void Editor::RegisterComponentTypes()
     factory->Register<Camera>();
     factory->Register<Collider>();
     factory->Register<RigidBody>();
-    // CameraController
+    factory->Register<CameraController>();
     factory->Register<ParticleEmitter>();
     factory->Register<Fighter>();
-    // Yokai, Mafia, Moth
+    factory->Register<Yokai>();
+    factory->Register<Mafia>();
+    factory->Register<Moth>();
     factory->Register<Cat>();
     factory->Register<AudioComp>();
     factory->Register<TextRenderable>();
@@ -128,7 +137,10 @@ void Editor::RegisterComponentTypes()
     factory->Register<CameraShakeButton>();
     factory->Register<VsyncButton>();
     factory->Register<SimpleAnimatedObj>();
-    // VFX, VFXManager, LifeBar, FrameFreeze
+    factory->Register<VFX>();
+    factory->Register<VFXManager>();
+    // LifeBar
+    factory->Register<FrameFreeze>();
     // (CatAIComp and MafiaAIComp are not in the list: they register at their first typed create.)
     factory->Register<YokaiAIComp>();
     factory->Register<MothAIComp>();

@@ -1,166 +1,89 @@
 #pragma once
-// The Cat's action states: the common states of KROFighterStates.h with the Cat's animations, attack boxes
-// and lunges.
-#include "Game/Fighters/KROFighterStates.h"
+// The Cat's action states: the common states with what the Cat's profile gives them (KROCharacterStates.h).
+// Only the horizontal attack has steps of its own: it throws the invisible bullet before the common entry.
+#include "Game/Fighters/KROCharacterStates.h"
 
 namespace KRO
 {
 
-class State_CatIdle : public State_Idle
-{
-  public:
-    void LogicEnter() override;
-};
-
-class State_CatIdleBreak : public State_IdleBreak
-{
-  public:
-    void LogicEnter() override;
-};
-
-class State_CatWin : public State_Win
+class State_CatIdle : public CharacterIdle<State_Idle>
 {
 };
-
-class State_CatWalkF : public State_WalkF
+class State_CatIdleBreak : public CharacterState<State_IdleBreak>
+{
+};
+class State_CatWin : public CharacterState<State_Win>
+{
+};
+class State_CatWalkF : public CharacterState<State_WalkF>
+{
+};
+class State_CatWalkB : public CharacterState<State_WalkB>
+{
+};
+// Holds the guard: "Block_2idle" again each time it has played through.
+class State_CatBlock : public CharacterBlock<State_Block>
+{
+};
+// Steps back for the first 0.03 s.
+class State_CatKick : public CharacterState<State_Kick>
+{
+};
+class State_CatHorizontal : public CharacterState<State_Horizontal>
 {
   public:
+    // "Atk_horizontal" looped, the invisible bullet, then the common entry; the box stays as it was.
     void LogicEnter() override;
 };
-
-class State_CatWalkB : public State_WalkB
+// Lunges forward for the first 0.05 s.
+class State_CatVertical : public CharacterState<State_Vertical>
 {
-  public:
-    void LogicEnter() override;
 };
-
-class State_CatBlock : public State_Block
+class State_CatAirAttack : public CharacterState<State_AirAttack>
 {
-  public:
-    void LogicEnter() override;
-    // Holds the guard: "Block_2idle" again each time it has played through.
-    void LogicUpdate() override;
 };
-
-class State_CatKick : public State_Kick
+class State_CatSpecial_1 : public CharacterState<State_Special_1>
 {
-  public:
-    void LogicEnter() override;
-    // Steps back for the first 0.03 s.
-    void LogicUpdate() override;
 };
-
-class State_CatHorizontal : public State_Horizontal
+class State_CatSpecial_2 : public CharacterState<State_Special_2>
 {
-  public:
-    // Throws the invisible bullet.
-    void LogicEnter() override;
 };
-
-class State_CatVertical : public State_Vertical
+class State_CatDashF : public CharacterState<State_DashF>
 {
-  public:
-    void LogicEnter() override;
-    // Lunges forward for the first 0.05 s.
-    void LogicUpdate() override;
 };
-
-class State_CatAirAttack : public State_AirAttack
+class State_CatDashB : public CharacterState<State_DashB>
 {
-  public:
-    void LogicEnter() override;
 };
-
-class State_CatSpecial_1 : public State_Special_1
+class State_CatJumpPrep : public CharacterState<State_JumpPrep>
 {
-  public:
-    void LogicEnter() override;
 };
-
-class State_CatSpecial_2 : public State_Special_2
+class State_CatJumpUp : public CharacterState<State_JumpUp>
 {
-  public:
-    void LogicEnter() override;
 };
-
-class State_CatDashF : public State_DashF
+class State_CatJumpApex : public CharacterState<State_JumpApex>
 {
-  public:
-    void LogicEnter() override;
 };
-
-class State_CatDashB : public State_DashB
+class State_CatJumpDown : public CharacterState<State_JumpDown>
 {
-  public:
-    void LogicEnter() override;
 };
-
-class State_CatJumpPrep : public State_JumpPrep
+class State_CatJumpLanding : public CharacterState<State_JumpLanding>
 {
-  public:
-    void LogicEnter() override;
 };
-
-class State_CatJumpUp : public State_JumpUp
+class State_CatGetHitLow : public CharacterState<State_GetHitLow>
 {
-  public:
-    void LogicEnter() override;
 };
-
-class State_CatJumpApex : public State_JumpApex
+class State_CatGetHitHigh : public CharacterState<State_GetHitHigh>
 {
-  public:
-    void LogicEnter() override;
 };
-
-class State_CatJumpDown : public State_JumpDown
+// "Stun_1start", then "Stun_2idle", then "Stun_3finish" (which at time scale 1 the state's end comes before).
+class State_CatStunned : public CharacterStunned<State_Stunned>
 {
-  public:
-    void LogicEnter() override;
 };
-
-class State_CatJumpLanding : public State_JumpLanding
+class State_CatFallDown : public CharacterState<State_FallDown>
 {
-  public:
-    void LogicEnter() override;
 };
-
-class State_CatGetHitLow : public State_GetHitLow
+class State_CatStandUp : public CharacterState<State_StandUp>
 {
-  public:
-    void LogicEnter() override;
-};
-
-class State_CatGetHitHigh : public State_GetHitHigh
-{
-  public:
-    void LogicEnter() override;
-};
-
-// Three phases on frame time: "Stun_1start", then "Stun_2idle" once the start phase is over, then
-// "Stun_3finish" once the stun phase is over (which at time scale 1 the state's own end comes before).
-class State_CatStunned : public State_Stunned
-{
-  public:
-    void LogicEnter() override;
-    void LogicUpdate() override;
-    float mStunClock = 0.0f;
-    float mStartEnd = 0.0f;
-    float mStunEnd = 0.0f;
-    bool mbIdleStarted = false;
-    bool mbFinishStarted = false;
-};
-
-class State_CatFallDown : public State_FallDown
-{
-  public:
-    void LogicEnter() override;
-};
-
-class State_CatStandUp : public State_StandUp
-{
-  public:
-    void LogicEnter() override;
 };
 
 } // namespace KRO

@@ -313,7 +313,7 @@ TEST_F(EditorSceneTest, TheObjectTemplatesAreSelectedAndUndoable)
     GameObject* cameraObject = mEditor->CreateCameraObject();
     ASSERT_NE(cameraObject, nullptr);
     EXPECT_EQ(cameraObject->mName, "Camera");
-    EXPECT_EQ(ComponentTypes(cameraObject), (std::vector<std::string>{"Camera", "TransformComp"}));
+    EXPECT_EQ(ComponentTypes(cameraObject), (std::vector<std::string>{"Camera", "CameraController", "TransformComp"}));
     EXPECT_EQ(cameraObject->GetComp<Camera>()->mTransform, cameraObject->GetComp<TransformComp>());
 
     GameObject* empty = mEditor->CreateEmptyObject();

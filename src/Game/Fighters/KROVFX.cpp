@@ -1,0 +1,93 @@
+#include "Game/Fighters/KROVFX.h"
+
+#include "Engine/Animation/KROSkeletonAnimComp.h"
+#include "Engine/Animation/spine/spine.h"
+#include "Engine/Graphics/Components/KROSkeletonRenderable.h"
+#include "Engine/Scene/KROGameObject.h"
+#include "Engine/Scene/KROSpace.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+namespace KRO
+{
+
+VFX::~VFX()
+{
+    EffectHandles::Release(mHandle);
+}
+
+void VFX::FromJson(const json& j)
+{
+    if (!j.is_object())
+        return;
+    auto it = j.find("animationName");
+    if (it == j.end() || it->is_null())
+        return;
+    if (it->is_string())
+        mAnimationName = it->get<std::string>();
+    else
+        std::fprintf(stderr, "VFX block: key \"animationName\" is not a string; the current value is kept\n");
+}
+
+void VFX::ToJson(json& j) const
+{
+    std::string name = mAnimationName;
+    if (mSkeleton && mSkeleton->mAnimState)
+        if (spine::TrackEntry* entry = mSkeleton->mAnimState->getCurrent(0))
+            if (entry->getAnimation())
+                name = entry->getAnimation()->getName();
+    j["animationName"] = name;
+}
+
+void VFX::OnCreate()
+{
+    mSkeleton = mOwner ? mOwner->GetComp<SkeletonAnimComp>() : nullptr;
+    mSkeletonRenderable = mOwner ? mOwner->GetComp<SkeletonRenderable>() : nullptr;
+}
+
+void VFX::LateInitialize()
+{
+    LogicComp::LateInitialize();
+    mDuration = 0.0f;
+    if (!mSkeleton || !mSkeleton->mSkeleton || !mSkeleton->mAnimState)
+        return;
+    mSkeleton->mSkeleton->setToSetupPose();
+    mSkeleton->mAnimState->setListener(this);
+    if (spine::Animation* animation = mSkeleton->FindAnimation(mAnimationName.c_str()))
+        mSkeleton->mAnimState->setAnimation(0, animation, true);
+    if (spine::TrackEntry* entry = mSkeleton->mAnimState->getCurrent(0))
+        if (spine::Animation* playing = entry->getAnimation())
+            if (spine::Animation* found = mSkeleton->FindAnimation(playing->getName().c_str()))
+                mDuration = found->getDuration();
+}
+
+void VFX::OnDestroy()
+{
+    // The skeleton component may already be gone (components go in list order), so it is not touched here.
+    EffectHandles::Release(mHandle);
+    mHandle = {};
+}
+
+void VFX::Update()
+{
+    if (mLife.GetElapsed() > mDuration)
+        RequestDestroy();
+}
+
+void VFX::callback(spine::AnimationState*, spine::EventType type, spine::TrackEntry*, spine::Event* event)
+{
+    if (type == spine::EventType_Event && event && event->getData().getName() == "Timer ends")
+        RequestDestroy();
+}
+
+void VFX::RequestDestroy()
+{
+    EffectHandles::Release(mHandle);
+    mHandle = {};
+    if (!mOwner || mOwner->mbPendingDestroy || !mOwner->mSpace)
+        return;
+    mOwner->mSpace->DestroyObject(mOwner);
+}
+
+} // namespace KRO
