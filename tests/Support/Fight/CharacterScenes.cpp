@@ -98,9 +98,9 @@ bool RegisterDataSkeleton(const std::string& resourceName)
         return false;
     }
     auto* data = KRO::GetInstance<KRO::Factory>()->Create<KRO::SpineData>();
-    data->mAtlas = atlas;
-    data->mSkeletonData = skeleton;
-    data->mStateData = new spine::AnimationStateData(skeleton);
+    data->mAtlas.reset(atlas);
+    data->mSkeletonData.reset(skeleton);
+    data->mStateData = std::make_unique<spine::AnimationStateData>(skeleton);
     auto* resource = KRO::GetInstance<KRO::ResourceManager>()->GetResource<KRO::SpineData>(resourceName.c_str());
     resource->SetRawResource(data, true);
     return true;
