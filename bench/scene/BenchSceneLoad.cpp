@@ -31,8 +31,9 @@ std::string SceneText(int count)
     {
         json components = json::array();
         components.push_back({{"_type", "TransformComp"},
-                              {"Position", {static_cast<float>(i % 100) * 12.0f, static_cast<float>(i / 100) * 12.0f,
-                                            static_cast<float>((i * 7) % 16)}},
+                              {"Position",
+                               {static_cast<float>(i % 100) * 12.0f, static_cast<float>(i / 100) * 12.0f,
+                                static_cast<float>((i * 7) % 16)}},
                               {"Rotation", 0.0},
                               {"Scale", {10.0, 10.0}}});
         components.push_back({{"_type", "Renderable"},
@@ -48,8 +49,8 @@ std::string SceneText(int count)
             components.push_back({{"_type", "RigidBody"}});
             components.push_back({{"_type", "Collider"}, {"Scale", {10.0, 10.0}}});
         }
-        objects.push_back({{"name", "Sprite" + std::to_string(i)}, {"tag", ""}, {"children", nullptr},
-                           {"components", components}});
+        objects.push_back(
+            {{"name", "Sprite" + std::to_string(i)}, {"tag", ""}, {"children", nullptr}, {"components", components}});
     }
     json space = {{"name", "Main"}, {"tag", ""}, {"children", objects}, {"components", json::array()}};
     return json{{"name", "Bench"}, {"spaces", json::array({space})}}.dump();
