@@ -130,7 +130,11 @@ TEST_F(CharacterScreenshotTest, EveryPairingOfTwoCharactersShowsBothMidFight)
     LoadTexture("data/Atlas/vfx_effects.png");
     ProvideSkeleton("VFX.spinedata", "data/Atlas/VFX.json", "data/Atlas/VFX.atlas");
     // The game has no hit-flash program of its own yet; the sprite program stands in, so a hit fighter shows.
-    ProvideResource<ShaderProgram>("GlitchEffectscopia.shader", FindGfxResource<ShaderProgram>("TextureMap.shader"),
+    // A program of its own: a wrapper owns its object, so two wrappers never share one.
+    ProvideResource<ShaderProgram>("GlitchEffectscopia.shader",
+                                   mGfx->CreateShaderProgram("data/Shaders/GlitchEffectscopia.shader",
+                                                             GetResource<Shader>("VertexTransform.vert"),
+                                                             GetResource<Shader>("TextureMap.frag")),
                                    "data/Shaders/TextureMap.shader");
     GetInstance<MainEngine>()->mSettings["AI"] = 3;
     delete GetInstance<Factory>()->Create<CatAIComp>();
