@@ -100,7 +100,7 @@ bool RegisterDataSkeleton(const std::string& resourceName)
     auto* data = KRO::GetInstance<KRO::Factory>()->Create<KRO::SpineData>();
     data->mAtlas.reset(atlas);
     data->mSkeletonData.reset(skeleton);
-    data->mStateData = std::make_unique<spine::AnimationStateData>(skeleton);
+    data->mStateData.reset(new spine::AnimationStateData(skeleton));
     auto* resource = KRO::GetInstance<KRO::ResourceManager>()->GetResource<KRO::SpineData>(resourceName.c_str());
     resource->SetRawResource(data, true);
     return true;
