@@ -357,8 +357,8 @@ TEST(GeneratedData, EveryAtlasParsesWithEachRegionInsideItsPage)
         ASSERT_FALSE(pages.empty());
         // Sprite atlases must show whole images; only skeleton atlases (under Spine/, or beside a skeleton
         // descriptor of the same name) may be trimmed.
-        const bool skeletonAtlas = f.rfind("Spine/", 0) == 0 ||
-                                   fs::exists(Generated() / (f.substr(0, f.size() - 6) + ".spinedata"));
+        const bool skeletonAtlas =
+            f.rfind("Spine/", 0) == 0 || fs::exists(Generated() / (f.substr(0, f.size() - 6) + ".spinedata"));
         for (const ParsedPage& page : pages)
         {
             SCOPED_TRACE(page.name);

@@ -118,14 +118,14 @@ Rig MothRig()
     auto& parts = rig.parts;
     parts.push_back(Limb("armB1", "armB1", look, j.shoulderB, j.elbowB, 30, 26, kVioletDark, kVioletDark));
     parts.push_back(Limb("armB2", "armB2", look, j.elbowB, j.wristB, 26, 22, kVioletDark, kVioletDark));
-    parts.push_back(MakePart("handB", "handB", "handB", look,
-                             [&](PartPainter& p, bool c)
-                             {
-                                 // The far hand is in shadow in both skins: drawn once.
-                                 p.Part(PartPainter::Ellipse(j.handTipB.x, j.handTipB.y + 15, 28, 34),
-                                        kVioletDark(false));
-                             },
-                             false));
+    parts.push_back(MakePart(
+        "handB", "handB", "handB", look,
+        [&](PartPainter& p, bool c)
+        {
+            // The far hand is in shadow in both skins: drawn once.
+            p.Part(PartPainter::Ellipse(j.handTipB.x, j.handTipB.y + 15, 28, 34), kVioletDark(false));
+        },
+        false));
     parts.push_back(Limb("legB1", "legB1", look, j.legRootB, j.kneeB, 40, 30, kVioletDark, kVioletDark));
     parts.push_back(Limb("legB2", "legB2", look, j.kneeB, j.ankleB, 30, 22, kVioletDark, kVioletDark));
     parts.push_back(MakePart("footB", "footB", "footB", look,

@@ -28,23 +28,6 @@ constexpr float kReportPeriod = 2.0f;
 constexpr float kFirstReportTimer = 2.1f; // above the period, so both pads report in the first update
 constexpr float kStickThreshold = 0.5f;
 
-constexpr uint32_t kAllButtons[] = {
-    XINPUT_GAMEPAD_DPAD_UP,
-    XINPUT_GAMEPAD_DPAD_DOWN,
-    XINPUT_GAMEPAD_DPAD_LEFT,
-    XINPUT_GAMEPAD_DPAD_RIGHT,
-    XINPUT_GAMEPAD_START,
-    XINPUT_GAMEPAD_BACK,
-    XINPUT_GAMEPAD_LEFT_THUMB,
-    XINPUT_GAMEPAD_RIGHT_THUMB,
-    XINPUT_GAMEPAD_LEFT_SHOULDER,
-    XINPUT_GAMEPAD_RIGHT_SHOULDER,
-    XINPUT_GAMEPAD_A,
-    XINPUT_GAMEPAD_B,
-    XINPUT_GAMEPAD_X,
-    XINPUT_GAMEPAD_Y,
-};
-
 // A stick outside its dead zone, rescaled so the zone's edge reads 0 and full deflection 1.
 KRVec2 ScaleStick(int16_t rawX, int16_t rawY, float deadZone)
 {
@@ -208,7 +191,7 @@ void Input::ClearKeyAndMouseTables()
 
 uint32_t GamepadButtonMask(uint32_t button)
 {
-    for (uint32_t mask : kAllButtons)
+    for (uint32_t mask : kPadButtonMasks)
         if (button == mask)
             return mask;
     return 0;
@@ -258,7 +241,7 @@ bool AnyPadButtonPressed()
             continue;
         const uint16_t now = gGamepads[pad].mGamepad.wButtons;
         const uint16_t before = gPrevGamepads[pad].mGamepad.wButtons;
-        for (uint32_t mask : kAllButtons)
+        for (uint32_t mask : kPadButtonMasks)
             if ((now & mask) && !(before & mask))
                 return true;
     }

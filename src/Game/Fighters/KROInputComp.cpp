@@ -26,24 +26,6 @@ namespace
 constexpr float kStickThreshold = 0.5f;
 constexpr size_t kBufferSize = 3;
 
-// The fourteen pad buttons.
-constexpr unsigned kPadButtons[] = {
-    XINPUT_GAMEPAD_DPAD_UP,
-    XINPUT_GAMEPAD_DPAD_DOWN,
-    XINPUT_GAMEPAD_DPAD_LEFT,
-    XINPUT_GAMEPAD_DPAD_RIGHT,
-    XINPUT_GAMEPAD_START,
-    XINPUT_GAMEPAD_BACK,
-    XINPUT_GAMEPAD_LEFT_THUMB,
-    XINPUT_GAMEPAD_RIGHT_THUMB,
-    XINPUT_GAMEPAD_LEFT_SHOULDER,
-    XINPUT_GAMEPAD_RIGHT_SHOULDER,
-    XINPUT_GAMEPAD_A,
-    XINPUT_GAMEPAD_B,
-    XINPUT_GAMEPAD_X,
-    XINPUT_GAMEPAD_Y,
-};
-
 // The characters whose release clocks and facing the component follows, in the order they are looked for.
 constexpr const char* kCharacterTypes[] = {"Yokai", "Moth", "Cat", "Mafia"};
 
@@ -312,7 +294,7 @@ bool InputComp::PadPressed(unsigned mask) const
 
 bool InputComp::OwnPadButtonPressed() const
 {
-    for (unsigned mask : kPadButtons)
+    for (unsigned mask : kPadButtonMasks)
         if (PadPressed(mask))
             return true;
     return false;
