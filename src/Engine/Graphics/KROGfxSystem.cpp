@@ -22,6 +22,7 @@
 #include <GL/glew.h>
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 #include <vector>
 
 namespace KRO
@@ -52,27 +53,6 @@ Space* SpaceKeyOf(const GameObject* object)
     if (object && object->mSpace)
         return object->mSpace;
     return GetInstance<Scene>()->mCurrentSpace;
-}
-
-// Removes the first entry equal to `value`; true when there was one.
-bool EraseFirst(std::list<Renderable*>& list, const Renderable* value)
-{
-    auto it = std::find(list.begin(), list.end(), value);
-    if (it == list.end())
-        return false;
-    list.erase(it);
-    return true;
-}
-
-// Takes `renderable` out of the opaque lists. The owner may have changed space since it joined, so the space it
-// joined under is tried first and every list after that; a stale entry would be drawn after it is gone.
-void EraseOpaque(std::map<Space*, std::list<Renderable*>>& lists, const Renderable* renderable)
-{
-    auto it = lists.find(renderable->mGfxSpace);
-    if (it == lists.end() || !EraseFirst(it->second, renderable))
-        for (auto& [space, list] : lists)
-            if (EraseFirst(list, renderable))
-                break;
 }
 
 // Starts a pass: the whole window (its client size, which every pass covers, into width and height) cleared
@@ -167,6 +147,8 @@ Graphics::Graphics()
                                 gfx->mCameras.clear();
                                 gfx->mOpaqueRenderables.clear();
                                 gfx->mTranslucentRenderables.clear();
+                                gfx->mOpaqueIndex.clear();
+                                gfx->mTranslucentCount.clear();
                                 gfx->mEditorCamera = nullptr;
                             }
                         });
@@ -182,6 +164,8 @@ Graphics::~Graphics()
     mCameras.clear();
     mOpaqueRenderables.clear();
     mTranslucentRenderables.clear();
+    mOpaqueIndex.clear();
+    mTranslucentCount.clear();
     delete gDebugLineModel;
     gDebugLineModel = nullptr;
     gLineProgram = nullptr;
@@ -304,23 +288,34 @@ void Graphics::AddRenderable(Renderable* renderable)
     if (!renderable || !renderable->mTransform)
         return;
     if (renderable->mbGfxListed)
-        EraseOpaque(mOpaqueRenderables, renderable);
+        EraseOpaque(renderable);
     Space* key = SpaceKeyOf(renderable->mOwner);
     std::list<Renderable*>& list = mOpaqueRenderables[key];
     const float z = DepthOf(renderable);
     // Halving search for the first entry at z or deeper: among equal depths the newest goes first.
     auto at = std::lower_bound(list.begin(), list.end(), z,
                                [](const Renderable* entry, float depth) { return DepthOf(entry) < depth; });
-    list.insert(at, renderable);
+    mOpaqueIndex[renderable] = {key, list.insert(at, renderable)};
     renderable->mbGfxListed = true;
     renderable->mGfxSpace = key;
+}
+
+void Graphics::EraseOpaque(const Renderable* renderable)
+{
+    // Every opaque entry is made by AddRenderable and indexed; a renderable has one at most.
+    auto found = mOpaqueIndex.find(renderable);
+    if (found == mOpaqueIndex.end())
+        return;
+    if (auto list = mOpaqueRenderables.find(found->second.space); list != mOpaqueRenderables.end())
+        list->second.erase(found->second.entry);
+    mOpaqueIndex.erase(found);
 }
 
 void Graphics::RemoveRenderable(Renderable* renderable)
 {
     if (!renderable)
         return;
-    EraseOpaque(mOpaqueRenderables, renderable);
+    EraseOpaque(renderable);
     RemoveTranslucentRenderable(renderable);
     renderable->mbGfxListed = false;
     renderable->mGfxSpace = nullptr;
@@ -332,19 +327,25 @@ void Graphics::AddTranslucentRenderable(Renderable* renderable)
         return;
     Space* key = SpaceKeyOf(renderable->mOwner);
     std::list<Renderable*>& list = mTranslucentRenderables[key];
-    list.remove(renderable);
+    size_t& count = mTranslucentCount[renderable];
+    if (count > 0)
+        count -= list.remove(renderable);
     list.push_back(renderable);
-    for (auto& [space, opaque] : mOpaqueRenderables)
-        if (EraseFirst(opaque, renderable))
-            break;
+    ++count;
+    EraseOpaque(renderable);
     renderable->mbGfxListed = true;
     renderable->mGfxSpace = key;
 }
 
 void Graphics::RemoveTranslucentRenderable(Renderable* renderable)
 {
+    // Most renderables are in no translucent list: a scene clear then costs no search.
+    auto found = mTranslucentCount.find(renderable);
+    if (found == mTranslucentCount.end())
+        return;
     for (auto& [space, list] : mTranslucentRenderables)
         list.remove(renderable);
+    mTranslucentCount.erase(found);
 }
 
 void Graphics::DrawDebugLine(const KRVec2& a, const KRVec2& b, const KRVec4& color)

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <unordered_map>
 
 namespace KRO
 {
@@ -98,6 +99,19 @@ class Graphics : public IBase
     bool mVsync = true;
 
   private:
+    // Where each renderable's opaque entry is, and how many translucent entries each one has, so that taking
+    // renderables out (every one of them, when a scene is cleared) searches no list. The lists are changed
+    // only through the functions above (sorting them keeps every entry where the index says).
+    struct OpaqueEntry
+    {
+        Space* space;
+        std::list<Renderable*>::iterator entry;
+    };
+    std::unordered_map<const Renderable*, OpaqueEntry> mOpaqueIndex;
+    std::unordered_map<const Renderable*, size_t> mTranslucentCount;
+
+    // Takes the renderable's opaque entry out, if it has one.
+    void EraseOpaque(const Renderable* renderable);
     // Draws one camera's lists through viewProj (the shared part of both passes).
     void DrawList(const std::list<Renderable*>& list, const KRMtx44& viewProj, ShaderProgram*& current);
 };

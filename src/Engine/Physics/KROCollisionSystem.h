@@ -15,14 +15,23 @@
 // pass. World transforms are not recomputed between passes, so an overlap found in pass 0 is found, corrected
 // and reported in all of them: the frame's total correction is the number of passes times one share.
 // Enabled flags are not looked at. Static colliders never meet each other. A pair of shapes without a test in
-// the table never touches.
+// the table never touches; the table is read at the start of each frame's pass.
+//
+// Broad phase: the shape tests read only world transforms, so the pairs that can touch are known before the
+// first pass. A sort and sweep over bounds taken from them (a little larger than the shapes; the whole plane
+// for a shape code without known geometry) picks the candidates, and every pass tests just those, in the
+// order above, each test answered once in pass 0 and its answer reused by the later passes. Should an event
+// handler change a collider's world transform or shape, the rest of the frame tests every pair afresh: the
+// results are those of testing all pairs in every pass, whatever the handlers do.
 //
 // Events go out synchronously inside the pass; a handler must not add or remove colliders.
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Physics/KROShapeTests.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -56,6 +65,7 @@ class CollisionSystem : public IBase
   public:
     // Installs the scene-clear hook that empties both maps.
     CollisionSystem();
+    ~CollisionSystem() override;
     // The instance while one exists, else null; never creates one (for colliders leaving at exit).
     static CollisionSystem* Live();
 
@@ -94,7 +104,31 @@ class CollisionSystem : public IBase
     std::unordered_map<uint64_t, ShapeTest> mPairTests;     // key: the two codes, smaller one first
 
   private:
+    // The pair table as a small array by code, filled from mPairTests at the start of every pass.
+    struct PairTable
+    {
+        static constexpr uint32_t kCodes = 32;
+        void Fill(const std::unordered_map<uint64_t, ShapeTest>& tests);
+        std::array<std::array<ShapeTest, kCodes>, kCodes> tests_{};
+    };
+    // One space's pass: its lists and the partners the broad phase found; kept between frames so a frame
+    // allocates nothing once the sizes have settled.
+    struct Scratch;
+
+    ShapeTest PairTestOf(int32_t shapeA, int32_t shapeB) const;
+    bool Touching(const Collider& a, const Collider& b, Contact& contact) const;
+    void FindCandidates();
+    void RunPasses();
+    // After outside code may have run: the tags read again, and true when a world transform or shape changed.
+    bool GeometryChanged();
+    void RefreshRoles();
+    // A touching pair's response: the fighter push or the impulse (pass 0) and the correction.
+    void RespondDynamic(int32_t pass, Collider* a, Collider* b, const Contact& contact);
+    void RespondStatic(int32_t pass, Collider* a, Collider* s, const Contact& contact);
     void FighterPush(Collider* a, Collider* b, const Contact& contact);
+
+    PairTable mTable;
+    std::unique_ptr<Scratch> mScratch;
 };
 
 // The velocity response of a touching pair (pass 0 only). Nothing when either collider is no-response or

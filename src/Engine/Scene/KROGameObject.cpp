@@ -164,8 +164,10 @@ void GameObject::ShutdownChildren()
         if (!child)
             continue;
         child->Shutdown();
-        // Cleared first, so the child's destructor does not find itself in the list it is being deleted from.
+        // Cleared and detached first, so the child's destructor has no list to search (a search of every
+        // remaining slot per child made a scene clear grow with the square of the objects).
         mChildren[i] = nullptr;
+        child->mParent = nullptr;
         delete child;
     }
     mChildren.clear();
