@@ -25,6 +25,7 @@ class MenuBlocks : public ::testing::Test
 {
   protected:
     static void SetUpTestSuite() { Editor::RegisterComponentTypes(); }
+    static void TearDownTestSuite() { DeleteAllSingletons(); }
 };
 
 const json kNeighbours = {{"bTop", "Up"}, {"bBottom", "Down"}, {"bLeft", "Left"}, {"bRight", "Right"}};
