@@ -3,59 +3,22 @@
 // countdown, a mid-round moment after hits, the slowed round end, the pause menu (opened by a real Escape key
 // event) and the result go to build/artifacts; the run ends in the dialogue scene's request with the result
 // saved in the settings file.
-#include "../../UI/MenuTestSupport.h"
+#include "StageMatchSupport.h"
 #include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Animation/spine/spine.h"
-#include "Engine/Logic/KROState.h"
 #include "Engine/Scene/KROTransformComp.h"
 #include "Game/AI/KROAIComp.h"
 #include "Game/Fighters/KROFighter.h"
-#include "Game/Flow/KROInGameStatesManager.h"
 #include "Game/UI/KROLifeBar.h"
-
-#include <stb_image_write.h>
 
 using namespace KRO;
 
 namespace
 {
 
-class StageMatchTest : public KROTest::MenuTest
+class StageMatchTest : public KROTest::StageTest
 {
   protected:
-    static void Push(SDL_Keycode key, bool down)
-    {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = SDL_GetWindowID(gWindowHandle);
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = key;
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
-    }
-    void Shot(const std::string& name)
-    {
-        mEngine->mbCapture = true;
-        Frame();
-        mEngine->mbCapture = false;
-        const std::string dir = KRO_ARTIFACT_DIR;
-        std::filesystem::create_directories(dir);
-        const int stride = mEngine->mCaptureWidth * 4;
-        ASSERT_GT(stride, 0);
-        const uint8_t* last = mEngine->mPixels.data() + static_cast<size_t>(mEngine->mCaptureHeight - 1) * stride;
-        EXPECT_NE(stbi_write_png((dir + "/" + name).c_str(), mEngine->mCaptureWidth, mEngine->mCaptureHeight, 4, last,
-                                 -stride),
-                  0);
-    }
-    InGameStatesManager* Match() const
-    {
-        GameObject* object = FindGameStateManagerObject();
-        return object ? object->GetComp<InGameStatesManager>() : nullptr;
-    }
-    std::string State() const
-    {
-        InGameStatesManager* m = Match();
-        return m && m->mMachines[0].mCurrent ? m->mMachines[0].mCurrent->mName : "";
-    }
     // The scripted player: walks toward the opponent and kicks when close.
     void PlayerScript()
     {
