@@ -111,7 +111,7 @@ def ui_space(training):
         pause_buttons.append(("ToggleAI", {"_type": "ToggleAIButton", "HasAI": False}, "ToggleAI", -170))
     pause_buttons.append(("MainMenu", {"_type": "SceneButton", "SceneName": "MainMenu"}, "MainMenu",
                           -290 if training else -170))
-    objs.append(page("Pause", "Pause", "Resume", pause_buttons))
+    objs.append(page("Pause", "Pause", "Pause", pause_buttons))
     objs.append(page("Settings", "Settings", "Settings",
                      [("Sound", state_button("SoundMenu"), "Sound", 190),
                       ("Language", state_button("LanguageMenu"), "Language", 70),
@@ -157,11 +157,13 @@ def ui_space(training):
 
 # The fight camera follows the fighters' midpoint up to +-CAMERA_LIMIT and never shows less than
 # MIN_VIEW_WIDTH (its 1600-wide view at the smallest zoom, 1.2): it sees out to +-(1500 + 960). The walls'
-# inner faces stand inside that reach, so a fighter pressed against a wall stays on screen.
+# inner faces stand inside that reach, so a fighter pressed against a wall stays on screen. The walls are far
+# thicker than any fighter's body box: a box wider than a wall could straddle it, and two boxes crossing like a
+# plus sign do not touch, so the wall would let the fighter through.
 CAMERA_LIMIT = 1500.0
 MIN_VIEW_WIDTH = 1920.0
-WALL_WIDTH = 200.0
-WALL_FACE = 2400.0
+WALL_WIDTH = 2000.0
+WALL_FACE = 2300.0
 assert WALL_FACE < CAMERA_LIMIT - 1.0 + MIN_VIEW_WIDTH / 2
 
 

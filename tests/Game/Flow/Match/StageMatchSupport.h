@@ -7,6 +7,7 @@
 #include "Engine/Logic/KROState.h"
 #include "Engine/Physics/KROCollider.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Game/Fighters/KROCameraController.h"
 #include "Game/Fighters/KROFighter.h"
 #include "Game/Flow/KROInGameStatesManager.h"
 
@@ -75,6 +76,27 @@ class StageTest : public MenuTest
         const float right = (box.position.x + halfBox) - (eye->mWorld.position.x + halfView);
         return std::max({left, right, 0.0f});
     }
+    // The fight camera is giving the view an impact's punch: it neither follows nor zooms meanwhile.
+    static bool CameraPunching()
+    {
+        KRO::GameObject* cameraObject = KRO::Menu::FindTagged("MainCamera");
+        auto* controller = cameraObject ? cameraObject->GetComp<KRO::CameraController>() : nullptr;
+        return controller && controller->mbShaking;
+    }
+    // Plays one frame and counts, per fighter, the frames in a row it has been out of the fight camera's view.
+    // The camera follows in the logic pass, before the collision pass moves the fighters, so a fighter pushed
+    // away may be out for the one frame until the camera catches up; the frames of a punch are not counted
+    // (nor do they end a row).
+    void FrameWithViewCheck()
+    {
+        const bool punching = CameraPunching();
+        Frame();
+        if (punching || CameraPunching())
+            return;
+        for (int side = 0; side < 2; ++side)
+            mOutFrames[side] = OutOfView(side) > 0.0f ? mOutFrames[side] + 1 : 0;
+    }
+    int mOutFrames[2] = {0, 0};
 };
 
 } // namespace KROTest

@@ -2,14 +2,18 @@
 // opponent against a scripted player (walking in and kicking) at a raised fixed frame time. Screenshots of the
 // countdown, a mid-round moment after hits, the slowed round end, the pause menu (opened by a real Escape key
 // event) and the result go to build/artifacts; the run ends in the dialogue scene's request with the result
-// saved in the settings file.
+// saved in the settings file. The fighters stay inside the fight camera's view throughout. Also: what every
+// stage holds for the match, and the pause page's title.
 #include "StageMatchSupport.h"
+
 #include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Animation/spine/spine.h"
 #include "Engine/Scene/KROTransformComp.h"
 #include "Game/AI/KROAIComp.h"
 #include "Game/Fighters/KROFighter.h"
+#include "Engine/Graphics/Components/KROLangText.h"
 #include "Game/UI/KROLifeBar.h"
+#include "Game/UI/KROSettingsButtons.h"
 
 using namespace KRO;
 
@@ -43,7 +47,9 @@ class StageMatchTest : public KROTest::StageTest
         {
             PinFrameTime(kStep);
             PlayerScript();
-            Frame();
+            FrameWithViewCheck();
+            for (int side = 0; side < 2; ++side)
+                EXPECT_LT(mOutFrames[side], 2) << "Player" << side + 1 << " out of view in " << State();
             if (done())
                 return true;
         }
@@ -63,6 +69,7 @@ TEST_F(StageMatchTest, AWholeMatchOnTheCatStageEndsInTheLobbyRequestWithTheResul
     Settings()["GameMode"] = 1;
     Settings()["AI"] = 2;
     LoadMenu("BGCat");
+    mEngine->mDrawEvery = 4; // the picture of every fourth frame, and of every screenshot
     ASSERT_NE(Match(), nullptr);
     ASSERT_NE(Named("Player1"), nullptr);
     ASSERT_NE(Named("Player2"), nullptr);
@@ -131,6 +138,30 @@ TEST_F(StageMatchTest, AWholeMatchOnTheCatStageEndsInTheLobbyRequestWithTheResul
     EXPECT_NE(saved.value("Winner", -1), saved.value("Looser", -1));
 }
 
+TEST_F(StageMatchTest, ThePausePageTitleFollowsTheLanguageChosenOnItsLanguagePage)
+{
+    LoadMenu("BGMoth");
+    auto* title = Named("PauseTitle")->GetComp<LangText>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->mText, "Pause");
+    struct Case
+    {
+        const char* button;
+        const char* title;
+    };
+    for (const Case& c : {Case{"LanguageSpanish", "Pausa"}, Case{"LanguageBasque", "Pausa"},
+                          Case{"LanguageEnglish", "Pause"}})
+    {
+        auto* button = ButtonNamed<LanguageButton>(c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        button->Action();
+        Frame();
+        EXPECT_EQ(title->mText, c.title) << c.button;
+        // Never the label of the button under it.
+        EXPECT_NE(title->mText, LangText::LookUp("Button", "Resume")) << c.button;
+    }
+}
+
 TEST_F(StageMatchTest, EveryStageSpawnsTheChosenFightersAndHoldsWhatTheMatchLooksUp)
 {
     struct Case
@@ -168,6 +199,12 @@ TEST_F(StageMatchTest, EveryStageSpawnsTheChosenFightersAndHoldsWhatTheMatchLook
             EXPECT_NE(object, nullptr) << tag;
         }
         EXPECT_FALSE(Menu::FindTagged("Pause")->mEnabled);
+        // The pause page is titled by its own key, in the current language.
+        auto* title = Named("PauseTitle") ? Named("PauseTitle")->GetComp<LangText>() : nullptr;
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->mKey, "Button");
+        EXPECT_EQ(title->mInnerKey, "Pause");
+        EXPECT_EQ(title->mText, "Pause");
         EXPECT_NE(Match()->mAnnouncerAnim, nullptr);
         EXPECT_NE(Named("LifeBar")->GetComp<LifeBar>()->mBarBone, nullptr);
     }
