@@ -87,6 +87,9 @@ TEST_F(StageMatchTest, AWholeMatchOnTheCatStageEndsInTheLobbyRequestWithTheResul
                    Match()->mRoundTime < 50.0f;
         },
         600);
+    // The fighter reports its health at its next update, and the bar glides from the frame after: a few
+    // frames on it stands off the middle.
+    Play([&] { return State() != "GameLoop"; }, 6);
     ASSERT_EQ(State(), "GameLoop");
     Shot("match_mid_round.png");
     auto* bar = Named("LifeBar")->GetComp<LifeBar>();
