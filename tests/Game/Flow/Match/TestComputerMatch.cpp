@@ -154,7 +154,7 @@ class ComputerMatchTest : public KROTest::StageTest, public ::testing::WithParam
     }
 
     static constexpr double kStep = 1.0 / 30.0; // twice the usual game speed per frame
-    static constexpr int kDrawEvery = 4;        // the picture of every fourth frame, and of every screenshot
+    static constexpr int kDrawEvery = 8;        // the picture of every eighth frame, and of every screenshot
     int mFrames = 0;
     float mWorstOut[2] = {0.0f, 0.0f};
     std::string mWorstWhere[2];

@@ -8,10 +8,10 @@
 
 #include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Animation/spine/spine.h"
+#include "Engine/Graphics/Components/KROLangText.h"
 #include "Engine/Scene/KROTransformComp.h"
 #include "Game/AI/KROAIComp.h"
 #include "Game/Fighters/KROFighter.h"
-#include "Engine/Graphics/Components/KROLangText.h"
 #include "Game/UI/KROLifeBar.h"
 #include "Game/UI/KROSettingsButtons.h"
 
@@ -69,7 +69,7 @@ TEST_F(StageMatchTest, AWholeMatchOnTheCatStageEndsInTheLobbyRequestWithTheResul
     Settings()["GameMode"] = 1;
     Settings()["AI"] = 2;
     LoadMenu("BGCat");
-    mEngine->mDrawEvery = 4; // the picture of every fourth frame, and of every screenshot
+    mEngine->mDrawEvery = 8; // the picture of every eighth frame, and of every screenshot
     ASSERT_NE(Match(), nullptr);
     ASSERT_NE(Named("Player1"), nullptr);
     ASSERT_NE(Named("Player2"), nullptr);
@@ -152,8 +152,8 @@ TEST_F(StageMatchTest, ThePausePageTitleFollowsTheLanguageChosenOnItsLanguagePag
         const char* button;
         const char* title;
     };
-    for (const Case& c : {Case{"LanguageSpanish", "Pausa"}, Case{"LanguageBasque", "Pausa"},
-                          Case{"LanguageEnglish", "Pause"}})
+    for (const Case& c :
+         {Case{"LanguageSpanish", "Pausa"}, Case{"LanguageBasque", "Pausa"}, Case{"LanguageEnglish", "Pause"}})
     {
         auto* button = ButtonNamed<LanguageButton>(c.button);
         ASSERT_NE(button, nullptr) << c.button;
