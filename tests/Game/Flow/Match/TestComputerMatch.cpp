@@ -15,7 +15,9 @@
 #include "Engine/Animation/spine/spine.h"
 #include "Game/AI/KROAIComp.h"
 #include "Game/AI/KROCharacterAIComps.h"
+#include "Engine/Platform/KROClock.h"
 #include "Game/Fighters/KROInputComp.h"
+#include "Game/KROGameRandom.h"
 #include "Game/UI/KROLifeBar.h"
 
 #include <sstream>
@@ -26,6 +28,16 @@ namespace
 {
 
 constexpr const char* kHookName = "computer player 1";
+
+// The test's time. Every reading moves it on by a microsecond, so the frame loop's wait for its shortest frame
+// ends; each match frame moves it by the fixed frame time. The computers' think pauses (real-time stopwatches)
+// then run in frame time, and with the random service seeded a run plays the same way every time.
+double gTestTime = 0.0;
+double TestClock()
+{
+    gTestTime += 1e-6;
+    return gTestTime;
+}
 
 struct StageCase
 {
@@ -58,6 +70,7 @@ class ComputerMatchTest : public KROTest::StageTest, public ::testing::WithParam
   protected:
     void TearDown() override
     {
+        SetClockSource(nullptr);
         Scene::SetLoadedHook(kHookName, nullptr);
         KROTest::StageTest::TearDown();
     }
@@ -99,6 +112,7 @@ class ComputerMatchTest : public KROTest::StageTest, public ::testing::WithParam
     // One frame of the match at the raised frame time, then the view check.
     void Step()
     {
+        gTestTime += kStep;
         PinFrameTime(kStep);
         KeepComputersInStep();
         FrameWithViewCheck();
@@ -166,6 +180,7 @@ TEST_P(ComputerMatchTest, TheComputerAgainstTheComputerPlaysTheStageToTheLobbyRe
     const std::string stage = c.mScene;
     auto shot = [&](const char* moment)
     {
+        gTestTime += kStep;
         PinFrameTime(kStep);
         KeepComputersInStep();
         Shot("match_" + stage + "_" + moment + ".png");
@@ -176,6 +191,9 @@ TEST_P(ComputerMatchTest, TheComputerAgainstTheComputerPlaysTheStageToTheLobbyRe
     Settings()["Player2Skin"] = 1;
     Settings()["GameMode"] = 1;
     Settings()["AI"] = 3;
+    gTestTime = Now();
+    SetClockSource(&TestClock);
+    GameRandom::Seed(20261226u + static_cast<uint32_t>(c.mPlayer1));
     Scene::SetLoadedHook(kHookName, [this, c] { GiveComputerToPlayer1(c.mPlayer1); });
     LoadMenu(stage);
     mEngine->mDrawEvery = kDrawEvery;
