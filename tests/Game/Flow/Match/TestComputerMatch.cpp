@@ -13,9 +13,9 @@
 #include "StageMatchSupport.h"
 
 #include "Engine/Animation/spine/spine.h"
+#include "Engine/Platform/KROClock.h"
 #include "Game/AI/KROAIComp.h"
 #include "Game/AI/KROCharacterAIComps.h"
-#include "Engine/Platform/KROClock.h"
 #include "Game/Fighters/KROInputComp.h"
 #include "Game/KROGameRandom.h"
 #include "Game/UI/KROLifeBar.h"
