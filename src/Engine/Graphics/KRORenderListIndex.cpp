@@ -2,106 +2,75 @@
 
 #include "Engine/Core/KRODiagnostics.h"
 
+#include <algorithm>
+
 namespace KRO
 {
 
 void RenderListIndex::Reset()
 {
-    mNodes.resize(1);
-    mRoot = 0;
+    mRuns.clear();
+    mStarts.clear();
+    mSize = 0;
 }
 
 void RenderListIndex::Build(std::list<Renderable*>& list)
 {
     Reset();
-    mNodes.reserve(list.size() + 1);
-    size_t position = 0;
+    // Half-full runs leave room for the insertions that follow a build.
     for (auto entry = list.begin(); entry != list.end(); ++entry)
-        InsertAt(position++, entry);
+    {
+        if (mRuns.empty() || mRuns.back().size() >= kRun / 2)
+        {
+            mStarts.push_back(mSize);
+            mRuns.emplace_back();
+            mRuns.back().reserve(kRun);
+        }
+        mRuns.back().push_back(entry);
+        ++mSize;
+    }
+}
+
+size_t RenderListIndex::RunOf(size_t position) const
+{
+    // The last run starting at or before the position.
+    const auto after = std::upper_bound(mStarts.begin(), mStarts.end(), position);
+    return static_cast<size_t>(after - mStarts.begin()) - 1;
 }
 
 RenderListIndex::Entry RenderListIndex::At(size_t position) const
 {
-    KRO_ASSERT(position < Size(), "RenderListIndex::At past the end");
-    uint32_t node = mRoot;
-    while (node)
-    {
-        const Node& n = mNodes[node];
-        const size_t before = SizeOf(n.left);
-        if (position < before)
-            node = n.left;
-        else if (position == before)
-            return n.entry;
-        else
-        {
-            position -= before + 1;
-            node = n.right;
-        }
-    }
-    return Entry();
+    KRO_ASSERT(position < mSize, "RenderListIndex::At past the end");
+    if (position >= mSize)
+        return Entry();
+    const size_t run = RunOf(position);
+    return mRuns[run][position - mStarts[run]];
 }
 
 void RenderListIndex::InsertAt(size_t position, Entry entry)
 {
-    if (position > Size())
-        position = Size();
-    Node fresh;
-    fresh.entry = entry;
-    fresh.priority = NextPriority();
-    mNodes.push_back(fresh);
-    // From here on no node is added, so references into mNodes stay valid through the descent.
-    mRoot = Insert(mRoot, position, static_cast<uint32_t>(mNodes.size() - 1));
-}
-
-void RenderListIndex::Split(uint32_t node, size_t count, uint32_t& first, uint32_t& rest)
-{
-    if (!node)
+    position = std::min(position, mSize);
+    if (mRuns.empty())
     {
-        first = rest = 0;
-        return;
+        mStarts.push_back(0);
+        mRuns.emplace_back();
+        mRuns.back().reserve(kRun);
     }
-    Node& n = mNodes[node];
-    if (SizeOf(n.left) >= count)
+    const size_t run = position == mSize ? mRuns.size() - 1 : RunOf(position);
+    std::vector<Entry>& entries = mRuns[run];
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(position - mStarts[run]), entry);
+    ++mSize;
+    for (size_t later = run + 1; later < mStarts.size(); ++later)
+        ++mStarts[later];
+    if (entries.size() > kRun)
     {
-        Split(n.left, count, first, n.left);
-        rest = node;
+        // Split in two halves, the second becoming a run of its own.
+        std::vector<Entry> second(entries.begin() + static_cast<std::ptrdiff_t>(kRun / 2), entries.end());
+        entries.resize(kRun / 2);
+        second.reserve(kRun);
+        mStarts.insert(mStarts.begin() + static_cast<std::ptrdiff_t>(run + 1), mStarts[run] + kRun / 2);
+        mRuns.insert(mRuns.begin() + static_cast<std::ptrdiff_t>(run + 1), std::move(second));
     }
-    else
-    {
-        Split(n.right, count - SizeOf(n.left) - 1, n.right, rest);
-        first = node;
-    }
-    n.size = 1 + SizeOf(n.left) + SizeOf(n.right);
-}
-
-uint32_t RenderListIndex::Insert(uint32_t node, size_t position, uint32_t fresh)
-{
-    if (!node)
-        return fresh;
-    Node& n = mNodes[node];
-    Node& f = mNodes[fresh];
-    if (f.priority > n.priority)
-    {
-        Split(node, position, f.left, f.right);
-        f.size = 1 + SizeOf(f.left) + SizeOf(f.right);
-        return fresh;
-    }
-    const size_t before = SizeOf(n.left);
-    if (position <= before)
-        n.left = Insert(n.left, position, fresh);
-    else
-        n.right = Insert(n.right, position - before - 1, fresh);
-    ++n.size;
-    return node;
-}
-
-uint32_t RenderListIndex::NextPriority()
-{
-    // xorshift: any spread of priorities keeps the tree shallow; the order itself comes from the positions.
-    mSeed ^= mSeed << 13;
-    mSeed ^= mSeed >> 17;
-    mSeed ^= mSeed << 5;
-    return mSeed;
 }
 
 } // namespace KRO

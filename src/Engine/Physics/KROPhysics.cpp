@@ -39,6 +39,9 @@ void Physics::Update()
 
 void Physics::Clear()
 {
+    for (RigidBody* body : mBodies)
+        if (body)
+            body->mbListed = false;
     mBodies.clear();
 }
 

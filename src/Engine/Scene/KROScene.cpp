@@ -339,10 +339,14 @@ bool Scene::SaveScene(const std::string& path)
 
 void Scene::ClearScene()
 {
+    // Every system that keeps lists of scene objects forgets them in a clear hook of its own: once before the
+    // objects go, so that each component leaving its system finds an empty list instead of searching it (a
+    // clear would otherwise grow with the square of the objects), and once after, for anything that joined
+    // while the objects were being deleted.
+    RunHooks(ClearHooks());
     DestroySpaces();
     mCamera = nullptr;
     mCurrentSpace = nullptr;
-    // Every system that keeps lists of scene objects forgets them in a clear hook of its own.
     RunHooks(ClearHooks());
     GetInstance<EventSystem>()->Clear();
 }

@@ -17,7 +17,8 @@
 //   UpdateSpaces                  every frame, after collision (also while paused)
 //   ClearScene                    shutdown, after the audio system is released
 // ClearScene knows no system: every system that keeps lists of scene objects (collision, logic, physics,
-// graphics, the editor's selection) installs a clear hook of its own (SetClearHook) and forgets them there.
+// graphics, the editor's selection) installs a clear hook of its own (SetClearHook) and forgets them there;
+// a clear runs every hook twice, before and after the objects are deleted.
 // A load broadcasts a WindowEvent with the window's size, then runs the loaded hooks.
 #include "Engine/Core/KROBase.h"
 
@@ -54,8 +55,9 @@ class Scene : public IBase
     // Writes the scene file (temporary file, then renamed over the old one) and the resource list beside it,
     // creating missing folders. False when either could not be written (reported).
     bool SaveScene(const std::string& path);
-    // Destroys every space, forgets the camera and the current space, runs the clear hooks (the systems empty
-    // their lists there) and empties the event system's subscription table.
+    // Runs the clear hooks (the systems empty their lists there), destroys every space, forgets the camera and
+    // the current space, runs the clear hooks again (for whatever joined during the deletion) and empties the
+    // event system's subscription table. Events sent while the objects are deleted are still delivered.
     void ClearScene();
     // Shuts down and deletes every space; the list ends empty.
     void DestroySpaces();
