@@ -50,11 +50,12 @@ const char* BlendFactorNameOf(int32_t value)
 
 namespace
 {
+// What FilePath gives as name plus extension: everything after the last separator of either kind. Taken
+// directly, since every sprite of a scene being loaded names three or four resources.
 std::string FileNameWithExtension(const std::string& path)
 {
-    FilePath file;
-    file.SetPath(path.c_str());
-    return file.mName + file.mExtension;
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Blocks name resources by path; only the file name counts.
