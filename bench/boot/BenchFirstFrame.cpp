@@ -3,8 +3,10 @@
 // the first buffer swap. One boot per process, so the process start is really this boot's; boot_timing.sh
 // runs it several times. Needs an X display; run from the repository root.
 //
-// Counters: since_exec_ms (from the kernel's start time of the process, 10 ms steps) and since_main_ms
-// (from the first code of this program, microsecond steps).
+// Counters: since_exec_ms (from the kernel's start time of the process, 10 ms steps), since_main_ms
+// (from the first code of this program, microsecond steps), and one <stage>_ms per stage of the start (see
+// below) with after_gl_ms, the sum of every stage after the GL context.
+#include "Engine/Core/KROBootTimeline.h"
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSettings.h"
 #include "Engine/Core/KROSingleton.h"
@@ -107,6 +109,26 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(gFirst.mAt - gProgramStart).count());
     }
     state.counters["since_main_ms"] = 1000.0 * std::chrono::duration<double>(gFirst.mAt - gProgramStart).count();
+    // The stages, each from the end of the one before: up to the GL context (window, input, clock,
+    // importers, graphics and GUI), then language tables and audio, the remaining systems, component
+    // registration, the resource scan, the texture decode, the first scene (less its font bakes, shown
+    // apart as fonts) and the first frame. after_gl_ms is everything after the GL context.
+    auto last = gProgramStart;
+    std::chrono::steady_clock::time_point glReady{};
+    for (const BootMark& mark : BootMarks())
+    {
+        double ms = 1000.0 * std::chrono::duration<double>(mark.mAt - last).count();
+        if (mark.mStage == "first_scene")
+            ms -= 1000.0 * BootStageTime("fonts");
+        state.counters[mark.mStage + "_ms"] = ms;
+        if (mark.mStage == "gl_context")
+            glReady = mark.mAt;
+        last = mark.mAt;
+    }
+    state.counters["fonts_ms"] = 1000.0 * BootStageTime("fonts");
+    state.counters["first_frame_ms"] = 1000.0 * std::chrono::duration<double>(gFirst.mAt - last).count();
+    if (glReady != std::chrono::steady_clock::time_point{})
+        state.counters["after_gl_ms"] = 1000.0 * std::chrono::duration<double>(gFirst.mAt - glReady).count();
     if (processStart >= 0.0)
         state.counters["since_exec_ms"] = 1000.0 * (gFirst.mBootClock - processStart);
 }

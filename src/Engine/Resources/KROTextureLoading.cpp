@@ -3,6 +3,7 @@
 #include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROSingleton.h"
+#include "Engine/Graphics/KROFont.h"
 #include "Engine/Graphics/KROTexture.h"
 #include "Engine/Platform/KROFilePath.h"
 #include "Engine/Resources/KROResourceManager.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <mutex>
 #include <sched.h>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -143,12 +145,24 @@ TextureLoadReport LoadTexturesParallel(const TextureLoadOptions& options)
     };
 
     Factory* factory = GetInstance<Factory>();
-    auto& table = GetInstance<ResourceManager>()->mResources[Texture::GetStaticType()->mName];
+    ResourceManager* resources = GetInstance<ResourceManager>();
+    // The atlas beside a font not baked yet gets its pixels from the bake itself (the font importer fills
+    // the wrapper), so its page, the largest picture of all, is not decoded here.
+    std::set<std::string> atlasesToBake;
+    for (auto& entry : resources->mResources[FontInfo::GetStaticType()->mName])
+    {
+        auto* font = dynamic_cast<TResource<FontInfo>*>(entry.second.get());
+        if (font && !font->GetRawResource() && font->mFilePath.mExtension == ".ttf")
+            atlasesToBake.insert(NativePath(FontAtlasPath(font->mFilePath.mFullPath)));
+    }
+    auto& table = resources->mResources[Texture::GetStaticType()->mName];
     std::vector<Job> jobs;
     for (auto& entry : table)
     {
         auto* wrapper = dynamic_cast<TResource<Texture>*>(entry.second.get());
         if (!wrapper || wrapper->GetRawResource())
+            continue;
+        if (atlasesToBake.count(NativePath(wrapper->mFilePath.mFullPath)))
             continue;
         // Made here, on the main thread: the constructor creates the OpenGL texture object.
         Texture* texture = factory->Create<Texture>();
