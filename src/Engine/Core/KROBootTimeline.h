@@ -13,16 +13,18 @@ struct BootMark
 {
     std::string mStage; // the stage that ends here
     std::chrono::steady_clock::time_point mAt;
+    double mCpuSeconds = 0.0; // processor time of the whole process so far, every thread
 };
 
 // Notes that `stage` ends now.
 void MarkBootStage(const char* stage);
-// Adds `seconds` to the time of the piecewise stage `stage`.
+// Adds `seconds` to the time of the piecewise stage `stage`, as one more piece of it.
 void AddBootStageTime(const char* stage, double seconds);
 
 // The marks in the order they were made.
 const std::vector<BootMark>& BootMarks();
-// The time added up for `stage`, in seconds; 0 when none was.
+// The time added up for `stage`, in seconds, and the number of pieces; 0 when none was added.
 double BootStageTime(const std::string& stage);
+int BootStagePieces(const std::string& stage);
 
 } // namespace KRO

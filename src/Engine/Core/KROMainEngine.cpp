@@ -87,6 +87,7 @@ void MainEngine::Run(IGameState* state)
     state->LoadResources();
     state->Load();
     LateInitializeSpaces();
+    MarkBootStage("late_initialize");
 
     FRC* frc = GetInstance<FRC>();
     frc->mFrameCount = 0;

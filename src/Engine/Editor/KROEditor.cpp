@@ -232,8 +232,10 @@ void Editor::Load()
 
     MarkBootStage("first_scene");
     GetInstance<Window>()->SetFullscreen(true);
+    MarkBootStage("fullscreen");
 
     OnSceneStart();
+    MarkBootStage("scene_start");
 
     mPlayPicture = resources->GetResource<Texture>("Play.png");
     mPausePicture = resources->GetResource<Texture>("Pause.png");
@@ -249,6 +251,7 @@ void Editor::Load()
     mbStopped = false; // the frame loop starts the first scene
 
     mComponentTypeNames = CollectComponentTypeNames();
+    MarkBootStage("editor");
 }
 
 void Editor::OnSceneStart()

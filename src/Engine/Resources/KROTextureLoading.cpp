@@ -130,6 +130,19 @@ size_t RunOrderedDecodePool(size_t count, size_t maxWorkers, const std::function
     return workers.size();
 }
 
+std::set<std::string> FontAtlasesToBake()
+{
+    std::set<std::string> atlases;
+    auto& fonts = GetInstance<ResourceManager>()->mResources[FontInfo::GetStaticType()->mName];
+    for (auto& entry : fonts)
+    {
+        auto* font = dynamic_cast<TResource<FontInfo>*>(entry.second.get());
+        if (font && !font->GetRawResource() && font->mFilePath.mExtension == ".ttf")
+            atlases.insert(NativePath(FontAtlasPath(font->mFilePath.mFullPath)));
+    }
+    return atlases;
+}
+
 void LoadTexturesParallel()
 {
     LoadTexturesParallel(TextureLoadOptions());
@@ -148,13 +161,7 @@ TextureLoadReport LoadTexturesParallel(const TextureLoadOptions& options)
     ResourceManager* resources = GetInstance<ResourceManager>();
     // The atlas beside a font not baked yet gets its pixels from the bake itself (the font importer fills
     // the wrapper), so its page, the largest picture of all, is not decoded here.
-    std::set<std::string> atlasesToBake;
-    for (auto& entry : resources->mResources[FontInfo::GetStaticType()->mName])
-    {
-        auto* font = dynamic_cast<TResource<FontInfo>*>(entry.second.get());
-        if (font && !font->GetRawResource() && font->mFilePath.mExtension == ".ttf")
-            atlasesToBake.insert(NativePath(FontAtlasPath(font->mFilePath.mFullPath)));
-    }
+    const std::set<std::string> atlasesToBake = FontAtlasesToBake();
     auto& table = resources->mResources[Texture::GetStaticType()->mName];
     std::vector<Job> jobs;
     for (auto& entry : table)

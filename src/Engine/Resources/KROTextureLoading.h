@@ -9,6 +9,7 @@
 // main thread. When the platform refuses every worker thread, the main thread decodes the textures itself.
 #include <cstddef>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -49,6 +50,9 @@ struct TextureLoadReport
     size_t mWorkers = 0;  // worker threads that ran
     size_t mFailed = 0;   // of those, files that gave no image (left as 0 x 0 textures)
 };
+
+// The file-system paths of the atlas PNGs beside the ".ttf" fonts that are registered but not baked yet.
+std::set<std::string> FontAtlasesToBake();
 
 // Gives every wrapper of the "Texture" table that holds no texture yet a texture decoded from its file, in
 // table (key) order, except the atlas PNG beside a ".ttf" font that is registered but not baked yet: baking
