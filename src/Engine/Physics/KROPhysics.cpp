@@ -15,6 +15,12 @@ Physics::Physics()
                             if (Physics* physics = Live())
                                 physics->Clear();
                         });
+    Scene::SetReleaseHook("Physics",
+                          []
+                          {
+                              if (Physics* physics = Live())
+                                  physics->Clear();
+                          });
 }
 
 Physics* Physics::Live()
