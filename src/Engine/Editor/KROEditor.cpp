@@ -183,8 +183,10 @@ void Editor::RegisterComponentDefaults()
     for (const char* name : {"Fighter", "Yokai", "Mafia", "Moth", "Cat"})
         mComponentDefaults[name] = [](IComp* comp) { SetupFighterDefaults(dynamic_cast<Fighter*>(comp)); };
     mComponentDefaults["LifeBar"] = [](IComp* comp) { SetupLifeBarDefaults(dynamic_cast<LifeBar*>(comp)); };
-    // Components that need nothing around them. The props' and the effects' set-ups join here with their
-    // classes.
+    mComponentDefaults["SimpleAnimatedObj"] = [](IComp* comp)
+    { SetupSimpleAnimatedObjDefaults(dynamic_cast<SimpleAnimatedObj*>(comp)); };
+    mComponentDefaults["VFX"] = [](IComp* comp) { SetupVFXDefaults(dynamic_cast<VFX*>(comp)); };
+    // Components that need nothing around them.
     for (const char* name : {"CameraController", "AudioComp", "TextRenderable", "InGameStatesManager",
                              "DialogueManager", "CharacterSeletManager", "GameIntroManager"})
         mComponentDefaults[name] = [](IComp*) {};

@@ -9,12 +9,15 @@
 #include "Engine/Editor/KROComponentDefaults.h"
 #include "Engine/Editor/KROEditor.h"
 #include "Engine/Graphics/Components/KROSkeletonRenderable.h"
+#include "Engine/Physics/KRORigidBody.h"
 #include "Engine/Resources/KROResource.h"
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Game/Fighters/KROVFX.h"
 #include "Game/UI/KROLifeBar.h"
+#include "Game/UI/KROSimpleAnimatedObj.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -92,6 +95,42 @@ TEST_F(LifeBarDefaultsTest, AnObjectWithATransformGetsASecondOne)
     AddBar(object, true);
     EXPECT_EQ(Types(object), (std::vector<std::string>{"TransformComp", "LifeBar", "SkeletonAnimComp",
                                                        "SkeletonRenderable", "TransformComp"}));
+}
+
+// The prop's and the effect's set-ups, on a bare object and on one that has a transform: a prop keeps the
+// transform it finds, an effect always gets one of its own; the body moves the object's first transform.
+TEST_F(LifeBarDefaultsTest, PropsAndEffectsGetTheirSkeletonPairAndABody)
+{
+    struct Row
+    {
+        const char* type;
+        bool withTransform;
+        std::vector<std::string> types;
+    };
+    const Row rows[] = {
+        {"SimpleAnimatedObj",
+         false,
+         {"SimpleAnimatedObj", "TransformComp", "SkeletonAnimComp", "SkeletonRenderable", "RigidBody"}},
+        {"SimpleAnimatedObj",
+         true,
+         {"TransformComp", "SimpleAnimatedObj", "SkeletonAnimComp", "SkeletonRenderable", "RigidBody"}},
+        {"VFX", false, {"VFX", "TransformComp", "SkeletonAnimComp", "SkeletonRenderable", "RigidBody"}},
+        {"VFX", true, {"TransformComp", "VFX", "TransformComp", "SkeletonAnimComp", "SkeletonRenderable", "RigidBody"}},
+    };
+    for (const Row& row : rows)
+    {
+        GameObject* object = GetInstance<Factory>()->Create<GameObject>();
+        mSpace->AddChild(object);
+        if (row.withTransform)
+            object->AddComp<TransformComp>();
+        IComp* comp = row.type == std::string("VFX") ? static_cast<IComp*>(object->AddComp<VFX>())
+                                                     : static_cast<IComp*>(object->AddComp<SimpleAnimatedObj>());
+        mEditor.mComponentDefaults.at(row.type)(comp);
+        EXPECT_EQ(Types(object), row.types) << row.type << (row.withTransform ? " beside a transform" : "");
+        const RigidBody* body = object->GetComp<RigidBody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->mTransform, object->GetComp<TransformComp>()) << row.type;
+    }
 }
 
 } // namespace
