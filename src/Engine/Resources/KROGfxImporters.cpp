@@ -99,8 +99,20 @@ IResource* ShaderProgramImporter::Import(const char* path)
 
 IResource* FontInfoImporter::Import(const char* path)
 {
-    // A font that cannot be baked (reported by the baker) still gives its wrapper, holding nothing.
-    return Wrap(path ? BakeFontFile(path) : nullptr);
+    if (!path)
+        return Wrap(nullptr);
+    FilePath file;
+    file.SetPath(path);
+    const uint64_t time = file.LastAccessTime();
+    // A font that cannot be baked (reported once by the baker) still gives its wrapper, holding nothing.
+    if (auto refused = mRefused.find(file.mFullPath); refused != mRefused.end() && refused->second == time)
+        return Wrap(nullptr);
+    FontInfo* font = BakeFontFile(path);
+    if (font)
+        mRefused.erase(file.mFullPath);
+    else
+        mRefused[file.mFullPath] = time;
+    return Wrap(font);
 }
 
 IResource* TextureAtlasImporter::Import(const char* path)

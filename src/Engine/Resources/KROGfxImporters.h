@@ -28,6 +28,10 @@
 #include "Engine/Graphics/KROTextureAtlas.h"
 #include "Engine/Resources/KROResourceImporter.h"
 
+#include <cstdint>
+#include <map>
+#include <string>
+
 namespace KRO
 {
 
@@ -59,11 +63,17 @@ class ShaderProgramImporter : public TResourceImporter<ShaderProgram>
     IResource* Import(const char* path) override;
 };
 
+// A font file that cannot be baked is refused once: every text asks for its font, and each ask of a wrapper
+// without an object imports again, so the file would be read and reported once per text. It is tried again
+// when the file changes.
 class FontInfoImporter : public TResourceImporter<FontInfo>
 {
     KRO_RTTI(FontInfoImporter, IResourceImporter)
   public:
     IResource* Import(const char* path) override;
+
+  private:
+    std::map<std::string, uint64_t> mRefused; // path -> file time when it was refused
 };
 
 class TextureAtlasImporter : public TResourceImporter<TextureAtlas>
