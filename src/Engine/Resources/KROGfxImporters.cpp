@@ -5,6 +5,7 @@
 #include "Engine/Graphics/KROGfxSystem.h"
 #include "Engine/Platform/KROFilePath.h"
 #include "Engine/Resources/KROResourceManager.h"
+#include "Engine/Resources/KROTextureLoading.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -66,8 +67,12 @@ IResource* ModelImporter::Import(const char* path)
 IResource* TextureImporter::Import(const char* path)
 {
     Texture* texture = GetInstance<Factory>()->Create<Texture>();
-    if (texture)
+    if (texture && path)
+    {
         texture->Load(FileSystemPath(path).c_str());
+        if (!texture->mPixels && PathExists(path))
+            ReportDamagedImage(texture, path);
+    }
     return Wrap(texture);
 }
 

@@ -5,7 +5,8 @@
 //   ".model"          ModelImporter          the unit quad named after the file (the file is not read);
 //                                            no wrapper when no model is made
 //   ".png", ".jpg"    TextureImporter        a texture decoded to RGBA and uploaded; a file that cannot be
-//                                            decoded leaves a 0 x 0 texture, still wrapped
+//                                            decoded shows the default image (reported), or stays 0 x 0 when
+//                                            that cannot stand in; still wrapped
 //   ".vert", ".frag"  ShaderImporter         one compiled stage: ".frag" a fragment stage, any other a vertex
 //                                            stage
 //   ".shader"         ShaderProgramImporter  {"VtxShader": file name, "FragShader": file name}: both stages
