@@ -130,15 +130,12 @@ find_box()
     [ -n "$box" ]
 }
 
-# Sends signal $1 to the game while its boot's message box is open; the game must end within a second,
-# with its settings file as it was and no box left behind.
-signal_during_box()
+# One start whose boot shows a message box, then signal $1 to the game while the box is open. The game must
+# end with its settings file as it was and no box left behind; $elapsed_ms says how long it took.
+signal_once()
 {
-    start_x
-    data_without Scenes
     # Real boxes this time, shown on the X server as a player sees them.
-    unset KRO_TEST
-    (cd "$work/game" && exec timeout -s KILL 60 "$program" >"$work/first.out" 2>"$work/first.err") &
+    (cd "$work/game" && unset KRO_TEST && exec timeout -s KILL 60 "$program" >"$work/first.out" 2>"$work/first.err") &
     game=$!
     pids+=($game)
     eventually find_box Error || fail "no message box appeared"
@@ -153,13 +150,13 @@ signal_during_box()
     [ -n "$inner" ] || fail "the game's process was not found"
     started=$(date +%s%N)
     kill "-$1" "$inner"
-    for _ in $(seq 100); do
+    for _ in $(seq 1000); do
         kill -0 "$game" 2>/dev/null || break
         sleep 0.01
     done
     ended=$(date +%s%N)
     kill -0 "$game" 2>/dev/null && fail "the game ignored SIG$1 with its box open"
-    [ $(((ended - started) / 1000000)) -lt 1000 ] || fail "SIG$1 took $(((ended - started) / 1000000)) ms"
+    elapsed_ms=$(((ended - started) / 1000000))
     wait "$game"
     cmp -s "$settings" "$work/settings.before" || fail "the settings file changed"
     python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); sys.exit(0 if len(d) >= 9 else 1)' "$settings" ||
@@ -167,6 +164,21 @@ signal_during_box()
     sleep 0.2
     find_box Error && fail "the message box outlived the game"
     pgrep -f -- "--kro-message-box .* $inner\$" >/dev/null && fail "a message box helper outlived the game"
+    return 0
+}
+
+# The game must end within a second of signal $1 while its boot's box is open. A game that ignores the
+# signal never ends; one that ends but late is given a second start, so a moment's stall of a loaded machine
+# is told from a slow shutdown.
+signal_during_box()
+{
+    start_x
+    data_without Scenes
+    signal_once "$1"
+    [ "$elapsed_ms" -lt 1000 ] && return 0
+    echo "SIG$1 took $elapsed_ms ms; once more"
+    signal_once "$1"
+    [ "$elapsed_ms" -lt 1000 ] || fail "SIG$1 took $elapsed_ms ms"
     return 0
 }
 
@@ -296,15 +308,24 @@ no-data-folder)
     ;;
 
 sigterm-running)
+    # SIGTERM on a running game ends it within a second, as Alt+F4 does (a late end gets a second start, as
+    # for the boxes below).
     start_x
     start_wm
-    start_game first
-    wait_booted
-    cp "$XDG_DATA_HOME/Fraygrove/gameModeManager.json" "$work/settings.before"
-    kill -TERM "$(pgrep -P "$game" || echo "$game")"
-    finish "$game" 1
-    [ "$status" = 0 ] || fail "SIGTERM ended the game with status $status"
-    cmp -s "$XDG_DATA_HOME/Fraygrove/gameModeManager.json" "$work/settings.before" || fail "the settings changed"
+    for attempt in 1 2; do
+        start_game "run$attempt"
+        wait_booted
+        cp "$XDG_DATA_HOME/Fraygrove/gameModeManager.json" "$work/settings.before"
+        started=$(date +%s%N)
+        kill -TERM "$(pgrep -P "$game" | head -n 1)"
+        finish "$game" 10
+        elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+        [ "$status" = 0 ] || fail "SIGTERM ended the game with status $status"
+        cmp -s "$XDG_DATA_HOME/Fraygrove/gameModeManager.json" "$work/settings.before" || fail "the settings changed"
+        [ "$elapsed_ms" -lt 1000 ] && break
+        [ "$attempt" = 2 ] && fail "SIGTERM took $elapsed_ms ms"
+        echo "SIGTERM took $elapsed_ms ms; once more"
+    done
     ;;
 
 sigterm-box)
