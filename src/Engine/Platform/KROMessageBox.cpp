@@ -49,10 +49,10 @@ void ExcludeFromFrame(double seconds)
         frc->mFrameStartTime += seconds;
 }
 
-// The SDL message box blocks in a loop of its own that no signal and no flag of ours reaches, so an open box
-// kept the game alive through SIGTERM. The box is therefore shown by a second copy of the program started
-// for this alone (RunMessageBoxHelper), and the game waits for it while watching the quit flag: a quit ends
-// the helper at once. A copy started afresh shares nothing with the game (its X connection, its threads).
+// The SDL message box blocks in a loop of its own that no signal and no flag of ours reaches. So the box is
+// shown by a second copy of the program started for this alone (RunMessageBoxHelper), and the game waits for
+// it while watching the quit flag: a quit ends the helper at once. A copy started afresh shares nothing with
+// the game (its X connection, its threads), which a forked child would.
 const char* const kHelperArgument = "--kro-message-box";
 bool gHelperEnabled = false;
 
