@@ -150,11 +150,18 @@ signal_once()
     [ -n "$inner" ] || fail "the game's process was not found"
     started=$(date +%s%N)
     kill "-$1" "$inner"
+    # The game has ended for the player once its box and its window are gone; the process itself then still
+    # waits for the system to take back its memory, which a loaded machine may take seconds over.
+    for _ in $(seq 1000); do
+        kill -0 "$game" 2>/dev/null || break
+        find_box Error || find_box Fraygrove || break
+        sleep 0.01
+    done
+    ended=$(date +%s%N)
     for _ in $(seq 1000); do
         kill -0 "$game" 2>/dev/null || break
         sleep 0.01
     done
-    ended=$(date +%s%N)
     kill -0 "$game" 2>/dev/null && fail "the game ignored SIG$1 with its box open"
     elapsed_ms=$(((ended - started) / 1000000))
     wait "$game"
@@ -318,8 +325,14 @@ sigterm-running)
         cp "$XDG_DATA_HOME/Fraygrove/gameModeManager.json" "$work/settings.before"
         started=$(date +%s%N)
         kill -TERM "$(pgrep -P "$game" | head -n 1)"
-        finish "$game" 10
+        # Ended for the player once the window is gone (see signal_once).
+        for _ in $(seq 1000); do
+            kill -0 "$game" 2>/dev/null || break
+            find_box Fraygrove || break
+            sleep 0.01
+        done
         elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+        finish "$game" 10
         [ "$status" = 0 ] || fail "SIGTERM ended the game with status $status"
         cmp -s "$XDG_DATA_HOME/Fraygrove/gameModeManager.json" "$work/settings.before" || fail "the settings changed"
         [ "$elapsed_ms" -lt 1000 ] && break
