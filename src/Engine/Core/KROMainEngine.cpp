@@ -17,6 +17,7 @@
 #include "Engine/Platform/KROFRC.h"
 #include "Engine/Platform/KROInput.h"
 #include "Engine/Platform/KROKeyCodes.h"
+#include "Engine/Platform/KROQuitSignal.h"
 #include "Engine/Platform/KROWindow.h"
 #include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Scene/KROScene.h"
@@ -96,7 +97,7 @@ void MainEngine::Run(IGameState* state)
     frc->mMinFrameTime = frc->mDt;
 
     Window* window = GetInstance<Window>();
-    while (window->mbOpen)
+    while (window->mbOpen && !QuitRequested())
         RunFrame(state);
 
     state->Unload();
@@ -120,6 +121,9 @@ void MainEngine::RunFrame(IGameState* state)
 
     // Tested on the key table too, so Alt+F4 ends the game also where no window manager turns it into a close.
     if (input->mKeys[kAltKeyIndex] != 0 && input->mKeys[kVkF4] != 0)
+        window->mbOpen = false;
+    // SIGTERM, SIGINT, or a message box closed by the window manager.
+    if (QuitRequested())
         window->mbOpen = false;
 
     LoadPendingScene(state);

@@ -8,6 +8,7 @@
 #include "Engine/Graphics/KROTexture.h"
 #include "Engine/Platform/KROFilePath.h"
 #include "Engine/Resources/KROResourceManager.h"
+#include "Engine/Resources/KROTextureLoading.h"
 
 #include <GL/glew.h>
 #include <chrono>
@@ -72,8 +73,12 @@ IResource* ModelImporter::Import(const char* path)
 IResource* TextureImporter::Import(const char* path)
 {
     Texture* texture = GetInstance<Factory>()->Create<Texture>();
-    if (texture)
+    if (texture && path)
+    {
         texture->Load(FileSystemPath(path).c_str());
+        if (!texture->mPixels && PathExists(path))
+            ReportDamagedImage(texture, path);
+    }
     return Wrap(texture);
 }
 
@@ -138,14 +143,25 @@ void FillAtlasTexture(const char* path, const uint8_t* atlas)
 
 IResource* FontInfoImporter::Import(const char* path)
 {
-    // A font that cannot be baked (reported by the baker) still gives its wrapper, holding nothing.
+    if (!path)
+        return Wrap(nullptr);
+    FilePath file;
+    file.SetPath(path);
+    const uint64_t time = file.LastAccessTime();
+    // A font that cannot be baked (reported once by the baker) still gives its wrapper, holding nothing.
+    if (auto refused = mRefused.find(file.mFullPath); refused != mRefused.end() && refused->second == time)
+        return Wrap(nullptr);
     const auto start = std::chrono::steady_clock::now();
     uint8_t* atlas = nullptr;
-    FontInfo* info = path ? BakeFontFile(path, &atlas) : nullptr;
+    FontInfo* info = BakeFontFile(path, &atlas);
     if (atlas)
         FillAtlasTexture(path, atlas);
     delete[] atlas;
     AddBootStageTime("fonts", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (info)
+        mRefused.erase(file.mFullPath);
+    else
+        mRefused[file.mFullPath] = time;
     return Wrap(info);
 }
 
