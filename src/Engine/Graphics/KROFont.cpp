@@ -3,9 +3,11 @@
 #include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROSingleton.h"
+#include "Engine/Graphics/KROFontCheck.h"
 #include "Engine/Platform/KROFilePath.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -202,8 +204,26 @@ bool LoadFont(const char* path, float size, FontInfo* info, uint8_t** atlas)
         return false;
 
     std::vector<unsigned char> file;
+    if (!ReadWholeFile(path, file) || file.empty())
+    {
+        Report("Font", "Font \"%s\" cannot be read as a TrueType font", path);
+        return false;
+    }
+    // The rasteriser trusts every offset in the file; nothing reaches it before the file is known to hold them.
+    if (!std::isfinite(size) || size <= 0.0f)
+    {
+        Report("Font", "Font \"%s\" is refused: the size %g is not a positive number", path, static_cast<double>(size));
+        return false;
+    }
+    const std::string refusal =
+        CheckTrueTypeFile(file.data(), file.size(), size, FontInfo::kFirstCode, FontInfo::kCodeCount);
+    if (!refusal.empty())
+    {
+        Report("Font", "Font \"%s\" is refused: %s", path, refusal.c_str());
+        return false;
+    }
     stbtt_fontinfo font;
-    const int offset = ReadWholeFile(path, file) && !file.empty() ? stbtt_GetFontOffsetForIndex(file.data(), 0) : -1;
+    const int offset = stbtt_GetFontOffsetForIndex(file.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&font, file.data(), offset))
     {
         Report("Font", "Font \"%s\" cannot be read as a TrueType font", path);
@@ -219,8 +239,13 @@ bool LoadFont(const char* path, float size, FontInfo* info, uint8_t** atlas)
     range.array_of_unicode_codepoints = nullptr;
     range.num_chars = count;
     range.chardata_for_range = packed.data();
-    PackFontAtlas(&font, &range, atlas);
+    uint8_t* image = nullptr;
+    PackFontAtlas(&font, &range, atlas ? &image : nullptr);
+    std::unique_ptr<uint8_t[]> imageOwner(image);
 
+    FontInfo baked;
+    FontInfo* const target = info;
+    info = &baked;
     info->mFontSize = size;
     info->mFirstCharacterCode = first;
     info->mLastCharacterCode = first + count;
@@ -269,6 +294,26 @@ bool LoadFont(const char* path, float size, FontInfo* info, uint8_t** atlas)
         for (int k = 0; k < count; ++k)
             row[k] = static_cast<float>(stbtt_GetGlyphKernAdvance(&font, g, glyphIndex[k])) * scale;
     }
+
+    auto finite = [](float v) { return std::isfinite(v); };
+    bool allFinite = std::isfinite(info->mLineGap) && std::all_of(info->mKerning.begin(), info->mKerning.end(), finite);
+    for (const Glyph& glyph : info->mGlyphs)
+        for (float v : {glyph.x0, glyph.y0, glyph.x1, glyph.y1, glyph.u0, glyph.v0, glyph.u1, glyph.v1, glyph.advance})
+            allFinite = allFinite && finite(v);
+    if (!allFinite)
+    {
+        Report("Font", "Font \"%s\" is refused: its metrics are not finite numbers", path);
+        return false;
+    }
+    target->mFontSize = baked.mFontSize;
+    target->mLineGap = baked.mLineGap;
+    target->mFirstCharacterCode = baked.mFirstCharacterCode;
+    target->mLastCharacterCode = baked.mLastCharacterCode;
+    target->mCharacterCount = baked.mCharacterCount;
+    target->mGlyphs = std::move(baked.mGlyphs);
+    target->mKerning = std::move(baked.mKerning);
+    if (atlas)
+        *atlas = imageOwner.release();
     return true;
 }
 
