@@ -1,5 +1,6 @@
 #include "Engine/Graphics/KROEmitterProperties.h"
 
+#include "Engine/Core/KROCheckedNumber.h"
 #include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROJsonFile.h"
 #include "Engine/Core/KROSingleton.h"
@@ -8,10 +9,12 @@
 #include "Engine/Platform/KROFilePath.h"
 #include "Engine/Resources/KROResourceManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <imgui.h>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace KRO
@@ -43,14 +46,23 @@ struct GfxReader
     }
     void Fail(const char* key, const char* what) { error = std::string("\"") + key + "\" must be " + what; }
 
-    void Int(const char* key, int32_t& out)
+    void Int(const char* key, int32_t& out, int32_t lo = std::numeric_limits<int32_t>::min(),
+             int32_t hi = std::numeric_limits<int32_t>::max())
     {
         if (const json* v = Find(key))
         {
-            if (v->is_number_integer())
-                out = v->get<int32_t>();
-            else
+            if (!v->is_number_integer())
                 Fail(key, "an integer");
+            else
+                try
+                {
+                    out = CheckedNumber<int32_t>(*v, lo, hi);
+                }
+                catch (const json::exception&)
+                {
+                    error = "\"" + std::string(key) + "\" must be an integer from " + std::to_string(lo) + " to " +
+                            std::to_string(hi);
+                }
         }
     }
     void Bool(const char* key, bool& out)
@@ -79,7 +91,9 @@ struct GfxReader
             return false;
         for (size_t i = 0; i < count; ++i)
         {
-            if (!v[i].is_number())
+            // Finite numbers only: the particles' arithmetic has no use for infinities.
+            if (!v[i].is_number() || !std::isfinite(v[i].get<double>()) ||
+                std::fabs(v[i].get<double>()) > std::numeric_limits<float>::max())
                 return false;
             out[i] = v[i].get<float>();
         }
@@ -165,7 +179,7 @@ bool EmitterProperties::Read(const json& j, std::string& particlePath, std::stri
     EmitterProperties s;
     std::string path;
     GfxReader r{j, {}};
-    r.Int("mMaxActiveCount", s.mMaxActiveCount);
+    r.Int("mMaxActiveCount", s.mMaxActiveCount, -kMaxParticleCount, kMaxParticleCount);
     r.Int("mEmitRate", s.mEmitRate);
     r.Bool("mbUsePhysics", s.mbUsePhysics);
     r.Bool("mbAnimateProperties", s.mbAnimateProperties);
@@ -603,7 +617,12 @@ void StepParticles(std::vector<Particle>& particles, int32_t count, const Emitte
 {
     int32_t n = s.mEmitRate;
     if (n == -1)
-        n = s.mMaxActiveCount - CountLiveParticles(particles, count);
+    {
+        // The editor may set any ceiling; the difference is formed wide so no ceiling overflows it.
+        const int64_t missing = int64_t{s.mMaxActiveCount} - CountLiveParticles(particles, count);
+        n = static_cast<int32_t>(
+            std::clamp<int64_t>(missing, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    }
     EmitParticles(particles, count, n, s, origin);
     for (size_t i = 0; i < particles.size() && static_cast<int64_t>(i) < count; ++i)
         particles[i].Update(seconds, s);

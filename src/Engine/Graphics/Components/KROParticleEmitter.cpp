@@ -1,5 +1,6 @@
 #include "Engine/Graphics/Components/KROParticleEmitter.h"
 
+#include "Engine/Core/KROCheckedNumber.h"
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/KROModel.h"
@@ -15,6 +16,7 @@
 #include <GL/glew.h>
 #include <algorithm>
 #include <imgui.h>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace KRO
@@ -63,7 +65,7 @@ KRVec3 ParticleEmitter::Origin() const
 
 void ParticleEmitter::SetParticleCount(int32_t n)
 {
-    mParticleCount = std::max(n, 0);
+    mParticleCount = std::clamp(n, 0, EmitterProperties::kMaxParticleCount);
     mParticles.resize(static_cast<size_t>(mParticleCount));
     if (const EmitterProperties* settings = GetProperties())
         for (Particle& p : mParticles)
@@ -147,8 +149,9 @@ void ParticleEmitter::Render()
 void ParticleEmitter::FromJson(const json& j)
 {
     Renderable::FromJson(j);
-    if (auto it = j.find("ParticleCount"); it != j.end())
-        mParticleCount = it->get<int32_t>();
+    // A pool larger than any emitter needs is refused with the block rather than asked of the memory.
+    mParticleCount = CheckedNumber<int32_t>(j, "ParticleCount", mParticleCount, std::numeric_limits<int32_t>::min(),
+                                            EmitterProperties::kMaxParticleCount);
     std::string name;
     if (auto it = j.find("EmitterProperty"); it != j.end())
     {
