@@ -1,5 +1,6 @@
 #include "Engine/Graphics/KROFont.h"
 
+#include "Engine/Core/KROCheckedNumber.h"
 #include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROSingleton.h"
@@ -28,6 +29,11 @@ extern "C" unsigned char* stbi_write_png_to_mem(const unsigned char* pixels, int
 
 namespace KRO
 {
+
+namespace
+{
+constexpr int32_t kMaxJsonCharacterCount = 4096;
+} // namespace
 
 // ---- FontInfo ----------------------------------------------------------------------------------------------
 
@@ -78,11 +84,12 @@ void FontInfo::FromJson(const json& j)
     // Read everything first, so a block that fails half-way leaves the font as it was.
     auto either = [&j](const char* key, const char* other) -> const json&
     { return j.contains(key) ? j.at(key) : j.at(other); };
-    const float size = either("FontSize", "Font size").get<float>();
-    const float gap = either("LineGap", "Line Gap").get<float>();
-    const int32_t first = j.at("FirstCharacterCode").get<int32_t>();
-    const int32_t last = j.at("LastCharacterCode").get<int32_t>();
-    const int32_t count = j.at("CharacterCount").get<int32_t>();
+    const float size = CheckedNumber<float>(either("FontSize", "Font size"));
+    const float gap = CheckedNumber<float>(either("LineGap", "Line Gap"));
+    const int32_t first = CheckedNumber<int32_t>(j.at("FirstCharacterCode"));
+    const int32_t last = CheckedNumber<int32_t>(j.at("LastCharacterCode"));
+    // The kerning table is count x count: a count far past the baked one is refused, not allocated.
+    const int32_t count = CheckedNumber<int32_t>(j.at("CharacterCount"), 0, kMaxJsonCharacterCount);
     const json& glyphArray = j.at("glyphArray");
     const json& kernelTable = j.at("kernelTable");
     const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
@@ -93,13 +100,13 @@ void FontInfo::FromJson(const json& j)
     {
         const json& row = glyphArray.at(i);
         Glyph& g = glyphs[i];
-        g.code = row.at(0).get<int32_t>();
+        g.code = CheckedNumber<int32_t>(row.at(0));
         float* fields[] = {&g.x0, &g.y0, &g.x1, &g.y1, &g.u0, &g.v0, &g.u1, &g.v1, &g.advance};
         for (size_t f = 0; f < std::size(fields); ++f)
-            *fields[f] = row.at(f + 1).get<float>();
+            *fields[f] = CheckedNumber<float>(row.at(f + 1));
         const json& kernRow = kernelTable.at(i);
         for (size_t k = 0; k < n; ++k)
-            kerning[i * n + k] = kernRow.at(k).get<float>();
+            kerning[i * n + k] = CheckedNumber<float>(kernRow.at(k));
     }
 
     mFontSize = size;

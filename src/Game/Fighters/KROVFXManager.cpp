@@ -1,6 +1,7 @@
 #include "Game/Fighters/KROVFXManager.h"
 
 #include "Engine/Audio/KROAudioEvents.h"
+#include "Engine/Core/KROCheckedNumber.h"
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Core/KROJsonFile.h"
 #include "Engine/Core/KROSingleton.h"
@@ -48,7 +49,7 @@ bool ReadRecord(const json& record, const std::string& source, size_t index, VFX
         return bad("has no integer \"maxAlive\"");
     out.mSourceEvent = event->get<std::string>();
     out.mArchetypeName = arch->get<std::string>();
-    out.mMaxAlive = max->get<int>();
+    out.mMaxAlive = CheckedNumber<int>(*max);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Engine/Graphics/Components/KROTextRenderable.h"
 
+#include "Engine/Core/KROCheckedNumber.h"
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/KROFont.h"
@@ -184,7 +185,7 @@ void TextRenderable::FromJson(const json& j)
     if (auto it = j.find("Text"); it != j.end())
         mText = it->get<std::string>();
     if (auto it = j.find("Alignment"); it != j.end())
-        mAlignment = it->get<int32_t>();
+        mAlignment = CheckedNumber<int32_t>(*it);
     if (auto it = j.find("FontRes"); it != j.end())
     {
         const std::string name = it->get<std::string>();
