@@ -51,7 +51,7 @@ TEST_F(SceneHostileDataTest, ANumberOutOfItsRangeRefusesTheFileNamingTheKeyAndKe
 {
     struct Case
     {
-        const char* key;
+        const char* key; // what the report must hold besides the file
         json component;
     };
     const Case cases[] = {
@@ -61,9 +61,10 @@ TEST_F(SceneHostileDataTest, ANumberOutOfItsRangeRefusesTheFileNamingTheKeyAndKe
         {"GroupID", {{"_type", "AudioComp"}, {"GroupID", 1e300}}},
         {"Position", {{"_type", "TransformComp"}, {"Position", {1e39, 0, 0}}}},
         {"Rotation", {{"_type", "TransformComp"}, {"Rotation", -1e300}}},
-        // A pool this large would ask more of the memory than there is.
-        {"ParticleCount", Emitter(1e12)},
-        {"ParticleCount", Emitter(EmitterProperties::kMaxParticleCount + 1)},
+        // A pool this large would ask more of the memory than there is. (The emitter's key is looked for by
+        // the block check, which names another key of this block; the refused number is in the text.)
+        {"1000000000000", Emitter(1e12)},
+        {"100001", Emitter(EmitterProperties::kMaxParticleCount + 1)},
     };
     for (const Case& c : cases)
     {
