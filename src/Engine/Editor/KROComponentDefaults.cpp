@@ -18,6 +18,7 @@
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROTransformComp.h"
 #include "Game/Fighters/KROFighter.h"
+#include "Game/UI/KROLifeBar.h"
 
 namespace KRO
 {
@@ -130,6 +131,20 @@ void SetupFighterDefaults(Fighter* fighter)
             input->Initialize();
             input->OnCreate();
         }
+}
+
+void SetupLifeBarDefaults(LifeBar* lifeBar)
+{
+    if (!lifeBar || !lifeBar->mOwner)
+        return;
+    GameObject* owner = lifeBar->mOwner;
+    SkeletonAnimComp* skeleton = owner->AddComp<SkeletonAnimComp>();
+    skeleton->OnCreate();
+    skeleton->Initialize();
+    SkeletonRenderable* renderer = owner->AddComp<SkeletonRenderable>();
+    renderer->OnCreate();
+    renderer->Initialize();
+    SetupTransformDefaults(owner->AddComp<TransformComp>());
 }
 
 } // namespace KRO

@@ -16,6 +16,7 @@ namespace KRO
 
 class Camera;
 class Fighter;
+class LifeBar;
 class ParticleEmitter;
 
 // Names the owner "Camera"; gives an owner without a TransformComp one at (0, 0, 20) with scale (1, 1) (an
@@ -31,5 +32,8 @@ void SetupEmitterDefaults(ParticleEmitter* emitter);
 // SkeletonRenderable, always, started with Initialize; a bare Collider when there is none; an InputComp made by
 // name when there is none and the type is known, started with Initialize and OnCreate.
 void SetupFighterDefaults(Fighter* fighter);
+// The life bar's skeleton pair: a new SkeletonAnimComp and SkeletonRenderable, each started with OnCreate then
+// Initialize; then a new TransformComp with its defaults, always (beside one the owner may have).
+void SetupLifeBarDefaults(LifeBar* lifeBar);
 
 } // namespace KRO

@@ -182,8 +182,9 @@ void Editor::RegisterComponentDefaults()
     { SetupEmitterDefaults(dynamic_cast<ParticleEmitter*>(comp)); };
     for (const char* name : {"Fighter", "Yokai", "Mafia", "Moth", "Cat"})
         mComponentDefaults[name] = [](IComp* comp) { SetupFighterDefaults(dynamic_cast<Fighter*>(comp)); };
-    // Components that need nothing around them. The life bar's, the props' and the effects' set-ups join here
-    // with their classes.
+    mComponentDefaults["LifeBar"] = [](IComp* comp) { SetupLifeBarDefaults(dynamic_cast<LifeBar*>(comp)); };
+    // Components that need nothing around them. The props' and the effects' set-ups join here with their
+    // classes.
     for (const char* name : {"CameraController", "AudioComp", "TextRenderable", "InGameStatesManager",
                              "DialogueManager", "CharacterSeletManager", "GameIntroManager"})
         mComponentDefaults[name] = [](IComp*) {};
