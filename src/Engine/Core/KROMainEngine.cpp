@@ -2,6 +2,7 @@
 
 #include "Engine/Audio/KROAudio.h"
 #include "Engine/Core/KROBootTimeline.h"
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROGameState.h"
@@ -21,6 +22,9 @@
 #include "Engine/Platform/KROWindow.h"
 #include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Scene/KROScene.h"
+
+#include <exception>
+#include <string>
 
 namespace KRO
 {
@@ -161,8 +165,18 @@ void MainEngine::RunFrame(IGameState* state)
 void MainEngine::LoadPendingScene(IGameState* state)
 {
     // A change to a missing or damaged file keeps the running scene, which is then not started again.
-    if (GetInstance<Scene>()->ApplyPendingChange())
-        state->OnSceneStart();
+    // Whatever a scene's objects throw while they start is reported with the file and ends no frame.
+    Scene* scene = GetInstance<Scene>();
+    const std::string path = scene->mNextScenePath;
+    try
+    {
+        if (scene->ApplyPendingChange())
+            state->OnSceneStart();
+    }
+    catch (const std::exception& e)
+    {
+        Report("Scene", "%s: the scene failed to start (%s)", path.c_str(), e.what());
+    }
 }
 
 void MainEngine::UpdateLogic()

@@ -64,6 +64,24 @@ bool ReadDescriptorString(const json& doc, const char* key, const char* path, co
 
 } // namespace
 
+bool ReadShaderDescriptor(const char* path, std::string& vertex, std::string& fragment)
+{
+    const char* shown = path ? path : "";
+    json doc;
+    return ReadDescriptor(shown, "shader program", doc) &&
+           ReadDescriptorString(doc, "VtxShader", shown, "shader program", vertex) &&
+           ReadDescriptorString(doc, "FragShader", shown, "shader program", fragment);
+}
+
+bool ReadSkeletonDescriptor(const char* path, std::string& jsonPath, std::string& atlasFile)
+{
+    const char* shown = path ? path : "";
+    json doc;
+    return ReadDescriptor(shown, "skeleton", doc) &&
+           ReadDescriptorString(doc, "jsonPath", shown, "skeleton", jsonPath) &&
+           ReadDescriptorString(doc, "atlasFile", shown, "skeleton", atlasFile);
+}
+
 IResource* ModelImporter::Import(const char* path)
 {
     Model* model = GetInstance<Graphics>()->LoadModel(path);
@@ -92,12 +110,9 @@ IResource* ShaderImporter::Import(const char* path)
 IResource* ShaderProgramImporter::Import(const char* path)
 {
     const char* shown = path ? path : "";
-    json doc;
     std::string vertexName;
     std::string fragmentName;
-    if (!ReadDescriptor(shown, "shader program", doc) ||
-        !ReadDescriptorString(doc, "VtxShader", shown, "shader program", vertexName) ||
-        !ReadDescriptorString(doc, "FragShader", shown, "shader program", fragmentName))
+    if (!ReadShaderDescriptor(path, vertexName, fragmentName))
         return nullptr;
 
     // A name no scan registered gives an empty wrapper, which takes no slot in the program.
@@ -175,14 +190,10 @@ IResource* TextureAtlasImporter::Import(const char* path)
 
 IResource* SpineDataImporter::Import(const char* path)
 {
-    const char* shown = path ? path : "";
     SpineData* data = GetInstance<Factory>()->Create<SpineData>();
-    json doc;
     std::string jsonPath;
     std::string atlasFile;
-    if (data && ReadDescriptor(shown, "skeleton", doc) &&
-        ReadDescriptorString(doc, "jsonPath", shown, "skeleton", jsonPath) &&
-        ReadDescriptorString(doc, "atlasFile", shown, "skeleton", atlasFile))
+    if (data && ReadSkeletonDescriptor(path, jsonPath, atlasFile))
         data->Load(jsonPath.c_str(), atlasFile.c_str());
     return Wrap(data);
 }

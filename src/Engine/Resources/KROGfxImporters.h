@@ -36,6 +36,11 @@
 namespace KRO
 {
 
+// The reading half of the ".shader" and ".spinedata" importers: the two file names of a descriptor, false
+// (reported, naming the file and the key) when it cannot be read or lacks either key as a string.
+bool ReadShaderDescriptor(const char* path, std::string& vertex, std::string& fragment);
+bool ReadSkeletonDescriptor(const char* path, std::string& jsonPath, std::string& atlasFile);
+
 class ModelImporter : public TResourceImporter<Model>
 {
     KRO_RTTI(ModelImporter, IResourceImporter)
