@@ -136,6 +136,7 @@ int main(int argc, char** argv)
     long long reference = 0;
     const long long atBoot = ResidentBytes();
     const Clock::time_point start = Clock::now();
+    double nextSample = 60.0; // a memory figure every minute, to show the trend
     std::fprintf(gReport, "soak: %.1f minutes at dt %.6f s, resident after boot %.1f MiB\n", minutes, dt,
                  static_cast<double>(atBoot) / 1048576.0);
 
@@ -157,6 +158,13 @@ int main(int argc, char** argv)
                 break;
             }
             run.Frame();
+            if (Seconds(start) >= nextSample)
+            {
+                std::fprintf(gReport, "soak: resident at %.0f s: %.1f MiB, %lld frames\n", nextSample,
+                             static_cast<double>(ResidentBytes()) / 1048576.0, static_cast<long long>(run.mFrames));
+                std::fflush(gReport);
+                nextSample += 60.0;
+            }
             if (reference == 0 && Seconds(start) >= referenceAt)
             {
                 reference = ResidentBytes();

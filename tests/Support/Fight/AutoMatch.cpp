@@ -152,25 +152,31 @@ void AutoMatch::Start(const AutoMatchSetup& setup)
     settings["AI"] = setup.mDifficulty;
     GameRandom::Seed(setup.mSeed);
     mbFinished = false;
-    mbPlayer1Frozen = false;
+    mbFollowerFrozen = false;
     GetInstance<Scene>()->ChangeScene(setup.mStage);
 }
 
 void AutoMatch::Frame()
 {
     Scene* scene = GetInstance<Scene>();
-    // After the result nothing but a Start moves the run on: the dialogue scene is never entered.
-    if (mbFinished && scene->mbChangeScene && scene->mNextScenePath.find(kLobby) != std::string::npos)
-        scene->mbChangeScene = false;
-
+    // The dialogue scene is never entered: its request ends the match, and only a Start moves the run on.
+    auto dropLobbyRequest = [this, scene]
+    {
+        if (scene->mbChangeScene && scene->mNextScenePath.find(kLobby) != std::string::npos)
+        {
+            scene->mbChangeScene = false;
+            mbFinished = true;
+        }
+    };
+    dropLobbyRequest();
     FollowTheFlowsSwitch();
     GetInstance<FRC>()->mDt = mDt;
     mEngine->Step(mState);
     FakeClock::Advance(mDt);
     ++mFrames;
-
-    if (scene->mbChangeScene && scene->mNextScenePath.find(kLobby) != std::string::npos)
-        mbFinished = true;
+    // Again at once, so that a switch the flow made in this pass holds for both from the next one on.
+    FollowTheFlowsSwitch();
+    dropLobbyRequest();
 }
 
 void AutoMatch::GivePlayer1TheComputer()
@@ -208,14 +214,18 @@ void AutoMatch::GivePlayer1TheComputer()
 
 void AutoMatch::FollowTheFlowsSwitch()
 {
+    // The flow keeps one computer opponent, the first it finds (Player 1's here): the other one copies it.
+    InGameStatesManager* flow = Flow();
+    AIComp* held = flow ? flow->mOpponentAI : nullptr;
     AIComp* first = AIOf(0);
     AIComp* second = AIOf(1);
-    if (!first || !second)
+    if (!held || !first || !second || (held != first && held != second))
         return;
-    if (second->mbInactive && !mbPlayer1Frozen)
-        RequestIdle(first);
-    first->mbInactive = second->mbInactive;
-    mbPlayer1Frozen = second->mbInactive;
+    AIComp* follower = held == first ? second : first;
+    if (held->mbInactive && !mbFollowerFrozen)
+        RequestIdle(follower);
+    follower->mbInactive = held->mbInactive;
+    mbFollowerFrozen = held->mbInactive;
 }
 
 InGameStatesManager* AutoMatch::Flow()

@@ -7,10 +7,10 @@
 //
 // A match is the game's versus match against the computer ("GameMode" 1): the spawner gives Player 2 its
 // character's computer opponent. Player 1 gets its own the same way the spawner makes one (its InputComp
-// removed before the fighters' late start, the character's AIComp added in its place), and follows the match
-// flow's switch on the second one: frozen whenever Player 2's is, and stopped with it. When the flow asks for
-// the dialogue scene after the result, the match counts as finished and the request is dropped unless Start
-// replaces it with the next stage.
+// removed before the fighters' late start, the character's AIComp added in its place). The match flow keeps
+// its switch on one of the two (the first it finds); the other follows it before and after every pass: frozen
+// whenever that one is, and stopped with it. A request for the dialogue scene (the flow makes it after the
+// result) is dropped and ends the match: the run stays on the result until Start asks for the next stage.
 //
 // Settings are written to a scratch folder (XDG_DATA_HOME pointed there while the object lives); message
 // boxes (failed assertions among them) are recorded instead of shown.
@@ -55,7 +55,7 @@ class AutoMatch
     void Start(const AutoMatchSetup& setup);
     // One pass of the real frame loop at the fixed frame time.
     void Frame();
-    // The match flow asked for the dialogue scene since the last Start.
+    // The dialogue scene was asked for since the last Start.
     bool Finished() const { return mbFinished; }
 
     // The match flow of the running stage, its current state's name, a side's fighter and computer opponent
@@ -85,7 +85,7 @@ class AutoMatch
     std::string mOldXdg;
     bool mbHadXdg = false;
     bool mbFinished = false;
-    bool mbPlayer1Frozen = false;
+    bool mbFollowerFrozen = false;
 };
 
 } // namespace KROTest::Fight
