@@ -16,11 +16,18 @@ namespace
 {
 // Counts the draw calls by standing between the engine and the driver's entry point.
 PFNGLDRAWELEMENTSBASEVERTEXPROC gRealDrawElementsBaseVertex = nullptr;
+PFNGLDRAWELEMENTSINSTANCEDBASEVERTEXPROC gRealDrawElementsInstancedBaseVertex = nullptr;
 int64_t gDrawCalls = 0;
 void GLAPIENTRY CountingDrawElementsBaseVertex(GLenum mode, GLsizei count, GLenum type, const void* indices, GLint base)
 {
     ++gDrawCalls;
     gRealDrawElementsBaseVertex(mode, count, type, indices, base);
+}
+void GLAPIENTRY CountingDrawElementsInstancedBaseVertex(GLenum mode, GLsizei count, GLenum type, const void* indices,
+                                                        GLsizei instances, GLint base)
+{
+    ++gDrawCalls;
+    gRealDrawElementsInstancedBaseVertex(mode, count, type, indices, instances, base);
 }
 } // namespace
 
@@ -52,6 +59,8 @@ void CountDrawCalls()
 {
     gRealDrawElementsBaseVertex = glDrawElementsBaseVertex;
     glDrawElementsBaseVertex = CountingDrawElementsBaseVertex;
+    gRealDrawElementsInstancedBaseVertex = glDrawElementsInstancedBaseVertex;
+    glDrawElementsInstancedBaseVertex = CountingDrawElementsInstancedBaseVertex;
 }
 
 void RunSubmitFrames(benchmark::State& state, bool ready)

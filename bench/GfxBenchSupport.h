@@ -47,7 +47,7 @@ struct GfxStart
 // data/Images/KRO.png. False when there is no context or the graphics system does not start.
 bool StartGfx(GfxStart& start);
 
-// From now on every glDrawElementsBaseVertex of the engine is counted.
+// From now on every glDrawElementsBaseVertex and glDrawElementsInstancedBaseVertex of the engine is counted.
 void CountDrawCalls();
 
 // Times Graphics::RenderCameras alone (the GPU's share is waited for outside the timing) and reports the draw

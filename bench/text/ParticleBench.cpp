@@ -1,6 +1,6 @@
 // Cost of one frame of one emitter with 2,000 live particles in one camera: the CPU time of the pass that
 // advances and submits them (Graphics::RenderCameras, GPU work excluded), the particle step alone, and the
-// GL draw calls of one frame (one per particle: the emitter draws without instancing). Needs a display
+// GL draw calls of one frame (one instanced draw for the emitter with the sprite program). Needs a display
 // (run under Xvfb with Mesa).
 //   BM_SubmitVsBatched2000Particles  the pass and one batched draw of the same 2,000 quads, interleaved in
 //                                    every iteration; counters pass_ms, batched_ms, x_batched (pass over

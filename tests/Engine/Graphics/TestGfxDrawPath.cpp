@@ -177,11 +177,49 @@ class GfxDrawPathTest : public GfxTest
     Retint mRetint;
 };
 
+// Counts the draws of the engine by standing between it and the driver's entry points.
+PFNGLDRAWELEMENTSBASEVERTEXPROC gRealDraw = nullptr;
+PFNGLDRAWELEMENTSINSTANCEDBASEVERTEXPROC gRealInstancedDraw = nullptr;
+int gDraws = 0;
+int gInstances = 0;
+void GLAPIENTRY CountDraw(GLenum mode, GLsizei count, GLenum type, const void* indices, GLint base)
+{
+    ++gDraws;
+    ++gInstances;
+    gRealDraw(mode, count, type, indices, base);
+}
+void GLAPIENTRY CountInstancedDraw(GLenum mode, GLsizei count, GLenum type, const void* indices, GLsizei instances,
+                                   GLint base)
+{
+    ++gDraws;
+    gInstances += instances;
+    gRealInstancedDraw(mode, count, type, indices, instances, base);
+}
+struct DrawCounter
+{
+    DrawCounter()
+    {
+        gRealDraw = glDrawElementsBaseVertex;
+        gRealInstancedDraw = glDrawElementsInstancedBaseVertex;
+        glDrawElementsBaseVertex = CountDraw;
+        glDrawElementsInstancedBaseVertex = CountInstancedDraw;
+        gDraws = gInstances = 0;
+    }
+    ~DrawCounter()
+    {
+        glDrawElementsBaseVertex = gRealDraw;
+        glDrawElementsInstancedBaseVertex = gRealInstancedDraw;
+    }
+};
+
 // Two frames, so that whatever the first leaves behind (bound objects, blend state, uniforms) is drawn over.
-std::vector<uint8_t> DrawTwoFrames(Graphics* gfx)
+std::vector<uint8_t> DrawTwoFrames(Graphics* gfx, int& draws, int& instances)
 {
     gfx->RenderCameras();
+    DrawCounter counter;
     gfx->RenderCameras();
+    draws = gDraws;
+    instances = gInstances;
     return GLTestContext::Get()->ReadAll();
 }
 } // namespace
@@ -190,8 +228,13 @@ TEST_F(GfxDrawPathTest, ABusySceneMatchesTheGoldenPicturePixelForPixel)
 {
     std::srand(7);
     BuildScene();
-    const std::vector<uint8_t> pixels = DrawTwoFrames(mGfx);
+    int draws = 0, instances = 0;
+    const std::vector<uint8_t> pixels = DrawTwoFrames(mGfx, draws, instances);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    // The picture is made by runs (the emitter's 120 particles and the longer runs of one image each one
+    // draw), not one draw per sprite.
+    EXPECT_EQ(instances, 543);
+    EXPECT_LT(draws, 300);
     EXPECT_EQ(mRetint.mCalls, 2) << "the listener hears its sprite's draw once a frame";
 
     if (const char* write = std::getenv("KRO_WRITE_GOLDEN"); write && *write == '1')
@@ -226,4 +269,112 @@ TEST_F(GfxDrawPathTest, ABusySceneMatchesTheGoldenPicturePixelForPixel)
     if (differing > 0)
         mGL->SavePng(GLTestContext::ArtifactDir() + "/DrawPath-actual.png");
     EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << "); the picture is in artifacts";
+}
+
+TEST_F(GfxDrawPathTest, ConsecutiveSpritesOfOneStateGoOutAsOneDrawAndAnythingElseEndsTheRun)
+{
+    // A program with a uniform of its own ("T") cannot take its per-sprite values from a run.
+    ResourceManager* resources = GetInstance<ResourceManager>();
+    resources->LoadResource("data/Shaders/Slider.frag", true, true);
+    ProvideResource<ShaderProgram>("Slider.shader",
+                                   mGfx->CreateShaderProgram("data/Shaders/Slider.shader",
+                                                             GetResource<Shader>("VertexTransform.vert"),
+                                                             GetResource<Shader>("Slider.frag")),
+                                   "data/Shaders/Slider.shader");
+    struct Case
+    {
+        const char* name;
+        int sprites;
+        int imageEvery; // every n-th sprite (by depth) shows the other image; 0 never
+        int listenerAt; // the sprite whose owner a PreDrawEvent listener watches; -1 none
+        const char* program;
+        int expectedDraws;
+    };
+    const Case cases[] = {
+        {"one run", 50, 0, -1, "TextureMap.shader", 1},
+        {"images alternating", 10, 1, -1, "TextureMap.shader", 10},
+        {"images in runs of five", 20, 5, -1, "TextureMap.shader", 4},
+        {"a listener in the middle", 10, 0, 5, "TextureMap.shader", 3},
+        {"a listener first", 10, 0, 0, "TextureMap.shader", 2},
+        {"a program with a uniform of its own", 10, 0, -1, "Slider.shader", 10},
+    };
+    for (const Case& c : cases)
+    {
+        Space* space = NewSpace(c.name);
+        AddPixelCamera(space);
+        Texture* a = GetResource<Texture>("a.png")->GetRawResource();
+        Texture* b = GetResource<Texture>("b.png")->GetRawResource();
+        Retint retint;
+        for (int i = 0; i < c.sprites; ++i)
+        {
+            const bool other = c.imageEvery > 0 && i % (c.imageEvery * 2) >= c.imageEvery;
+            Renderable* sprite =
+                AddSprite(space, other ? b : a, KRVec3(static_cast<float>(i * 5 - 100), 0, static_cast<float>(i)),
+                          KRVec2(20, 20));
+            sprite->mShaderProgram = GetResource<ShaderProgram>(c.program);
+            if (i == c.listenerAt)
+                GetInstance<EventSystem>()->Subscribe(sprite->mOwner, &retint, &Retint::OnPreDraw);
+        }
+        {
+            DrawCounter counter;
+            mGfx->RenderCameras();
+            EXPECT_EQ(gDraws, c.expectedDraws) << c.name;
+            EXPECT_EQ(gInstances, c.sprites) << c.name << ": every sprite drawn once";
+        }
+        EXPECT_EQ(retint.mCalls, c.listenerAt >= 0 ? 1 : 0) << c.name;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.name;
+        GetInstance<Scene>()->ClearScene();
+    }
+}
+
+// Counts the driver's uniform look-ups by name.
+PFNGLGETUNIFORMLOCATIONPROC gRealGetUniformLocation = nullptr;
+int gLookUps = 0;
+GLint GLAPIENTRY CountLookUp(GLuint program, const GLchar* name)
+{
+    ++gLookUps;
+    return gRealGetUniformLocation(program, name);
+}
+
+TEST_F(GfxDrawPathTest, AfterTheFirstFrameNoDrawLooksAUniformUpByName)
+{
+    std::srand(7);
+    BuildScene();
+    mGfx->RenderCameras();
+    const int listenerCalls = mRetint.mCalls;
+    gRealGetUniformLocation = glGetUniformLocation;
+    glGetUniformLocation = CountLookUp;
+    gLookUps = 0;
+    mGfx->RenderCameras();
+    mGfx->RenderCameras();
+    glGetUniformLocation = gRealGetUniformLocation;
+    // The test's own listener asks once per call; the engine never.
+    EXPECT_EQ(gLookUps, mRetint.mCalls - listenerCalls);
+    EXPECT_EQ(mRetint.mCalls - listenerCalls, 2);
+}
+
+TEST_F(GfxDrawPathTest, AProgramLinkedAgainLooksItsUniformsUpAgain)
+{
+    ShaderProgram* program = GetResource<ShaderProgram>("TextureMap.shader")->GetRawResource();
+    ASSERT_NE(program, nullptr);
+    const int32_t colour = program->Location("uModulationColor");
+    EXPECT_GE(colour, 0);
+    EXPECT_EQ(program->Location(ShaderProgram::kModulationColor), colour);
+    EXPECT_EQ(program->Location("noSuchUniform"), -1);
+    EXPECT_EQ(program->Location(ShaderProgram::kGlobalTime), -1) << "declared nowhere in the sprite shaders";
+
+    const uint32_t links = program->LinkCount();
+    program->LinkProgram();
+    EXPECT_EQ(program->LinkCount(), links + 1);
+    glUseProgram(program->mProgramId);
+    program->SetUniform(ShaderProgram::kModulationColor, KRVec4(0.25f, 0.5f, 0.75f, 1.0f));
+    program->SetUniform("offset", KRVec2(0.125f, 0.375f));
+    float value[4] = {};
+    glGetUniformfv(program->mProgramId, glGetUniformLocation(program->mProgramId, "uModulationColor"), value);
+    EXPECT_EQ(value[0], 0.25f);
+    EXPECT_EQ(value[2], 0.75f);
+    glGetUniformfv(program->mProgramId, glGetUniformLocation(program->mProgramId, "offset"), value);
+    EXPECT_EQ(value[1], 0.375f);
+    glUseProgram(0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
