@@ -9,6 +9,7 @@
 
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/KROGfxSystem.h"
+#include "Engine/Graphics/KROSpriteBatch.h"
 
 #include "Engine/Graphics/Components/KROCamera.h"
 #include "Engine/Graphics/Components/KRORenderable.h"
@@ -124,4 +125,63 @@ void BM_FinishAndSwap2000Sprites(benchmark::State& state)
     RunFinishAndSwap(state, scene.mSpace != nullptr, scene.mStart.mGL);
 }
 BENCHMARK(BM_FinishAndSwap2000Sprites)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Submission and the wait for the GPU together, batched and one draw per sprite: the software rasterizer
+// starts on a frame's draws while later ones are still being submitted, so neither half alone compares.
+void BM_WholeFrame2000Sprites(benchmark::State& state)
+{
+    SpriteScene& scene = BuiltOnce<SpriteScene>();
+    if (!scene.mSpace)
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    SpriteBatch* batch = GetInstance<SpriteBatch>();
+    Graphics* gfx = GetInstance<Graphics>();
+    double batched = 0.0, own = 0.0;
+    for (auto _ : state)
+    {
+        batch->mEnabled = true;
+        const double frame = MillisecondsOf(
+            [&]
+            {
+                gfx->RenderCameras();
+                glFinish();
+            });
+        batched += frame;
+        batch->mEnabled = false;
+        own += MillisecondsOf(
+            [&]
+            {
+                gfx->RenderCameras();
+                glFinish();
+            });
+        state.SetIterationTime(frame / 1000.0);
+    }
+    batch->mEnabled = true;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["batched_ms"] = batched / n;
+    state.counters["one_draw_each_ms"] = own / n;
+    state.counters["x_one_draw_each"] = own / batched;
+}
+BENCHMARK(BM_WholeFrame2000Sprites)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The same two with the sprite batch off (one draw per sprite), for the GPU's side of the comparison.
+void BM_SubmitFrame2000SpritesOneDrawEach(benchmark::State& state)
+{
+    SpriteScene& scene = BuiltOnce<SpriteScene>();
+    GetInstance<SpriteBatch>()->mEnabled = false;
+    RunSubmitFrames(state, scene.mSpace != nullptr);
+    GetInstance<SpriteBatch>()->mEnabled = true;
+}
+BENCHMARK(BM_SubmitFrame2000SpritesOneDrawEach)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FinishAndSwap2000SpritesOneDrawEach(benchmark::State& state)
+{
+    SpriteScene& scene = BuiltOnce<SpriteScene>();
+    GetInstance<SpriteBatch>()->mEnabled = false;
+    RunFinishAndSwap(state, scene.mSpace != nullptr, scene.mStart.mGL);
+    GetInstance<SpriteBatch>()->mEnabled = true;
+}
+BENCHMARK(BM_FinishAndSwap2000SpritesOneDrawEach)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

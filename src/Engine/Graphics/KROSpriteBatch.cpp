@@ -109,10 +109,10 @@ bool SuitsTwin(GLuint program)
     return hasView;
 }
 
-// The twin of a program: its own two stages with mtxModel, offset and scale read as instance attributes and
-// uModulationColor handed from the vertex stage as a flat varying. 0 when the sources do not declare those
-// exactly as the engine's sprite shaders do, or the twin does not build.
-GLuint BuildTwin(const ShaderProgram& source)
+// A twin of a program: its own two stages with mtxModel, offset and scale read as instance attributes and,
+// with `flatColor`, uModulationColor handed from the vertex stage as a flat varying. 0 when the sources do not
+// declare those exactly as the engine's sprite shaders do, or the twin does not build.
+GLuint BuildTwin(const ShaderProgram& source, bool flatColor)
 {
     const Shader* vertexStage = StageOf(source, Shader::kVertex);
     const Shader* fragmentStage = StageOf(source, Shader::kFragment);
@@ -122,14 +122,18 @@ GLuint BuildTwin(const ShaderProgram& source)
     std::string fragment = fragmentStage->mSource;
     if (!ReplaceOnce(vertex, "uniform mat4 mtxModel;", "layout(location = 3) in mat4 mtxModel;") ||
         !ReplaceOnce(vertex, "uniform vec2 offset;", "layout(location = 7) in vec2 offset;") ||
-        !ReplaceOnce(vertex, "uniform vec2 scale;", "layout(location = 8) in vec2 scale;") ||
-        !ReplaceOnce(vertex, "void main()", "void SpriteMain()") ||
-        !ReplaceOnce(fragment, "uniform vec4 uModulationColor;",
-                     "flat in vec4 vInstanceColor;\n#define uModulationColor vInstanceColor"))
+        !ReplaceOnce(vertex, "uniform vec2 scale;", "layout(location = 8) in vec2 scale;"))
         return 0;
-    vertex += "\nlayout(location = 9) in vec4 aInstanceColor;\n"
-              "flat out vec4 vInstanceColor;\n"
-              "void main()\n{\n    SpriteMain();\n    vInstanceColor = aInstanceColor;\n}\n";
+    if (flatColor)
+    {
+        if (!ReplaceOnce(vertex, "void main()", "void SpriteMain()") ||
+            !ReplaceOnce(fragment, "uniform vec4 uModulationColor;",
+                         "flat in vec4 vInstanceColor;\n#define uModulationColor vInstanceColor"))
+            return 0;
+        vertex += "\nlayout(location = 9) in vec4 aInstanceColor;\n"
+                  "flat out vec4 vInstanceColor;\n"
+                  "void main()\n{\n    SpriteMain();\n    vInstanceColor = aInstanceColor;\n}\n";
+    }
 
     const GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex);
     const GLuint fs = vs ? CompileStage(GL_FRAGMENT_SHADER, fragment) : 0;
@@ -155,6 +159,11 @@ GLuint BuildTwin(const ShaderProgram& source)
     if (fs)
         glDeleteShader(fs);
     return twin;
+}
+
+bool SameColor(const KRVec4& a, const KRVec4& b)
+{
+    return std::memcmp(&a, &b, sizeof(KRVec4)) == 0;
 }
 
 template <typename T> T* Loaded(const TResource<T>* resource)
@@ -194,12 +203,31 @@ bool SpriteBatch::RunKey::operator==(const RunKey& o) const
 SpriteBatch::~SpriteBatch()
 {
     for (const Twin& twin : mTwins)
-        if (twin.mTwin)
-            glDeleteProgram(twin.mTwin);
+    {
+        if (twin.mFlat)
+            glDeleteProgram(twin.mFlat);
+        if (twin.mUniform)
+            glDeleteProgram(twin.mUniform);
+    }
     if (mInstanceBuffer)
         glDeleteBuffers(1, &mInstanceBuffer);
     if (mVertexArray)
         glDeleteVertexArrays(1, &mVertexArray);
+}
+
+void SpriteBatch::BuildTwins(Twin& twin, ShaderProgram* program)
+{
+    if (twin.mFlat)
+        glDeleteProgram(twin.mFlat);
+    if (twin.mUniform)
+        glDeleteProgram(twin.mUniform);
+    twin.mSource = program;
+    twin.mLinkCount = program->LinkCount();
+    twin.mFlat = BuildTwin(*program, true);
+    twin.mUniform = twin.mFlat ? BuildTwin(*program, false) : 0;
+    twin.mFlatViewProj = twin.mFlat ? glGetUniformLocation(twin.mFlat, "mtxViewProj") : -1;
+    twin.mUniformViewProj = twin.mUniform ? glGetUniformLocation(twin.mUniform, "mtxViewProj") : -1;
+    twin.mUniformColor = twin.mUniform ? glGetUniformLocation(twin.mUniform, "uModulationColor") : -1;
 }
 
 void SpriteBatch::SetInstance(Instance& out, const KRMtx44& model, const KRVec2& offset, const KRVec2& scale,
@@ -219,33 +247,23 @@ const SpriteBatch::Twin* SpriteBatch::TwinOf(ShaderProgram* program)
     {
         if (twin.mSource != program)
             continue;
+        // Linked again: the sources may have changed.
         if (twin.mLinkCount != program->LinkCount())
-        {
-            // Linked again: the sources may have changed.
-            if (twin.mTwin)
-                glDeleteProgram(twin.mTwin);
-            twin.mTwin = BuildTwin(*program);
-            twin.mLinkCount = program->LinkCount();
-            twin.mViewProj = twin.mTwin ? glGetUniformLocation(twin.mTwin, "mtxViewProj") : -1;
-        }
+            BuildTwins(twin, program);
         return &twin;
     }
-    Twin twin;
-    twin.mSource = program;
-    twin.mLinkCount = program->LinkCount();
-    twin.mTwin = BuildTwin(*program);
-    twin.mViewProj = twin.mTwin ? glGetUniformLocation(twin.mTwin, "mtxViewProj") : -1;
-    mTwins.push_back(twin);
+    mTwins.emplace_back();
+    BuildTwins(mTwins.back(), program);
     return &mTwins.back();
 }
 
 bool SpriteBatch::CanDrawInstanced(ShaderProgram* program, const Model* model)
 {
-    if (!program || !model || !model->mVAO || !model->mVBO || !model->mIBO || model->mVertices.empty() ||
+    if (!mEnabled || !program || !model || !model->mVAO || !model->mVBO || !model->mIBO || model->mVertices.empty() ||
         model->mPrimitive != Model::kTriangles || model->mFillMode != Model::kFill)
         return false;
     const Twin* twin = TwinOf(program);
-    return twin && twin->mTwin;
+    return twin && twin->mFlat;
 }
 
 bool SpriteBatch::Batchable(Renderable* renderable, RunKey& key, Instance& instance, KRMtx44& model)
@@ -312,7 +330,7 @@ void SpriteBatch::Submit(Renderable* renderable)
     RunKey key;
     Instance instance;
     KRMtx44 model;
-    if (!Batchable(renderable, key, instance, model))
+    if (!mEnabled || !Batchable(renderable, key, instance, model))
     {
         Flush();
         renderable->Render();
@@ -361,7 +379,7 @@ void SpriteBatch::DrawInstanced(ShaderProgram* program, Model* model, uint32_t t
                                 const Instance* instances, size_t count)
 {
     const Twin* twin = TwinOf(program);
-    if (!twin || !twin->mTwin || !model || count == 0)
+    if (!twin || !twin->mFlat || !model || count == 0)
         return;
     if (!mVertexArray)
     {
@@ -414,8 +432,21 @@ void SpriteBatch::DrawInstanced(ShaderProgram* program, Model* model, uint32_t t
     // The run sees the view its source program was given for this camera.
     float viewProj[16];
     glGetUniformfv(program->mProgramId, program->Location(ShaderProgram::kMtxViewProj), viewProj);
-    glUseProgram(twin->mTwin);
-    glUniformMatrix4fv(twin->mViewProj, 1, GL_FALSE, viewProj);
+    bool oneColor = twin->mUniform != 0;
+    for (size_t i = 1; oneColor && i < count; ++i)
+        oneColor = SameColor(instances[i].mColor, instances[0].mColor);
+    if (oneColor)
+    {
+        glUseProgram(twin->mUniform);
+        glUniformMatrix4fv(twin->mUniformViewProj, 1, GL_FALSE, viewProj);
+        glUniform4f(twin->mUniformColor, instances[0].mColor.x, instances[0].mColor.y, instances[0].mColor.z,
+                    instances[0].mColor.w);
+    }
+    else
+    {
+        glUseProgram(twin->mFlat);
+        glUniformMatrix4fv(twin->mFlatViewProj, 1, GL_FALSE, viewProj);
+    }
 
     if (noise)
     {

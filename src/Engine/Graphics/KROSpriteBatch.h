@@ -7,8 +7,9 @@
 // must be one whose per-sprite uniforms are only mtxModel, offset, scale and uModulationColor (besides
 // mtxViewProj and ts_diffuse): for it the batch compiles a twin from the program's own sources in which those
 // four come per instance (the model matrix, offset and scale as vertex attributes, the colour as a flat
-// varying), so every value reaching the shader's arithmetic is bit for bit what the uniform carried. Any
-// other renderable ends the run: the run is drawn, then the renderable draws itself.
+// varying, or as the uniform itself when the whole run has one colour), so every value reaching the shader's
+// arithmetic is bit for bit what the uniform carried. Any other renderable ends the run: the run is drawn,
+// then the renderable draws itself. A disabled batch (mEnabled false) lets every renderable draw itself.
 //
 // After a run the GL state is what the run's last sprite would have left with its own draw (nothing bound,
 // blend state set, the source program's uniforms holding that sprite's values), so whatever follows draws the
@@ -51,7 +52,8 @@ class SpriteBatch : public IBase
     // Draws the queued run, if any.
     void Flush();
 
-    // Whether `program` has a twin and `model` suits an instanced draw (filled triangles with its own buffers).
+    // Whether the batch is enabled, `program` has a twin and `model` suits an instanced draw (filled triangles
+    // with its own buffers).
     bool CanDrawInstanced(ShaderProgram* program, const Model* model);
     // One instanced draw of `model` for each instance through the twin of `program` (CanDrawInstanced must
     // hold), with the source program's current mtxViewProj, `texture` on unit 0 and `noise` on unit 1 (0 leaves
@@ -63,14 +65,20 @@ class SpriteBatch : public IBase
                             const KRVec4& color);
 
   private:
-    // A program's twin; mTwin 0 when the program cannot have one.
+    // A program's twins; mFlat 0 when the program cannot have one. mFlat takes the colour per instance; mUniform
+    // keeps the source's fragment stage as it is (colour uniform), for runs of one colour, which the software
+    // rasterizer fills much faster.
     struct Twin
     {
         const ShaderProgram* mSource = nullptr;
         uint32_t mLinkCount = 0;
-        uint32_t mTwin = 0;
-        int32_t mViewProj = -1;
+        uint32_t mFlat = 0;
+        int32_t mFlatViewProj = -1;
+        uint32_t mUniform = 0;
+        int32_t mUniformViewProj = -1;
+        int32_t mUniformColor = -1;
     };
+    void BuildTwins(Twin& twin, ShaderProgram* program);
     // What a run shares.
     struct RunKey
     {

@@ -9,9 +9,11 @@
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Graphics/Components/KROParticleEmitter.h"
 #include "Engine/Graphics/KROEmitterProperties.h"
+#include "Engine/Graphics/KROSpriteBatch.h"
 #include "Engine/Graphics/KROTextureAtlas.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <stb_image.h>
 
 using namespace KRO;
@@ -377,4 +379,85 @@ TEST_F(GfxDrawPathTest, AProgramLinkedAgainLooksItsUniformsUpAgain)
     EXPECT_EQ(value[1], 0.375f);
     glUseProgram(0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Sprites in runs of one colour (which draw with the program's own fragment stage) and of mixed colours,
+// upright and turned, and an emitter of one colour: the batched picture and the one-draw-per-renderable
+// picture of the same scene, each drawn from a fresh build, are the same to the bit.
+TEST_F(GfxDrawPathTest, RunsOfOneColourDrawTheSamePixelsAsOneDrawPerSprite)
+{
+    auto build = [this]()
+    {
+        std::srand(7);
+        Space* space = NewSpace("Colours");
+        AddPixelCamera(space, 0, KRVec4(0.2f, 0.1f, 0.1f, 1.0f));
+        Texture* a = GetResource<Texture>("a.png")->GetRawResource();
+        Texture* b = GetResource<Texture>("b.png")->GetRawResource();
+        const KRVec4 colours[3] = {KRVec4(1, 1, 1, 1), KRVec4(0.5f, 0.8f, 1.0f, 0.7f), KRVec4(1, 0.3f, 0.2f, 0.9f)};
+        Lcg rng;
+        for (int i = 0; i < 300; ++i)
+        {
+            Renderable* sprite =
+                AddSprite(space, (i / 25) % 4 == 3 ? b : a,
+                          KRVec3(rng.Range(-160, 160), rng.Range(-120, 120), static_cast<float>(i / 10)),
+                          KRVec2(rng.Range(6, 40), rng.Range(6, 40)), i % 50 < 40 ? 0 : Renderable::kAdditive);
+            sprite->mModulationColor = colours[(i / 20) % 3];
+            if (i % 3 == 0)
+            {
+                sprite->mTransform->mLocal.rotation = rng.Range(-1.5f, 1.5f);
+                sprite->mTransform->UpdateWorld();
+            }
+        }
+        Renderable* region = AddSprite(space, nullptr, KRVec3(40, -30, 40), KRVec2(60, 36));
+        region->mAtlas = mAtlas;
+        region->mAtlasRegion = "corner";
+        region->mbUseTexture = false;
+
+        auto* settings = new EmitterProperties;
+        settings->mMaxActiveCount = 80;
+        settings->mEmitRate = -1;
+        settings->mLifeTimeRange[0] = 100.0f;
+        settings->mEmitShapeType = ES_RECT;
+        settings->mEmitShapeSize = KRVec2(200, 150);
+        for (int k = 0; k < 4; ++k)
+        {
+            settings->mScaleRange[k] = KRVec2(7, 7);
+            settings->mColorRange[k] = KRVec4(0.3f, 0.9f, 0.4f, 0.8f);
+            settings->mRotRange[k] = 0.5f * k;
+        }
+        settings->mParticleTexture = GetResource<Texture>("white.png");
+        auto* emitterObject = new GameObject;
+        space->AddChild(emitterObject);
+        AddTransform(emitterObject, KRVec3(0, 0, 35), KRVec2(1, 1));
+        auto* emitter = emitterObject->AddComp<ParticleEmitter>();
+        emitter->mModel = GetResource<Model>("Quad.model");
+        emitter->mShaderProgram = GetResource<ShaderProgram>("TextureMap.shader");
+        emitter->mProperties = ProvideResource<EmitterProperties>("colours.gfx", settings, "colours.gfx");
+        emitter->SetParticleCount(80);
+        emitterObject->Initialize();
+        emitterObject->LateInitialize();
+        for (Particle& p : emitter->mParticles)
+            p.mbActive = false;
+    };
+
+    build();
+    int batchedDraws = 0, instances = 0;
+    const std::vector<uint8_t> batched = DrawTwoFrames(mGfx, batchedDraws, instances);
+    GetInstance<Scene>()->ClearScene();
+
+    GetInstance<SpriteBatch>()->mEnabled = false;
+    build();
+    int ownDraws = 0, ownInstances = 0;
+    const std::vector<uint8_t> own = DrawTwoFrames(mGfx, ownDraws, ownInstances);
+    EXPECT_EQ(ownDraws, ownInstances) << "disabled, the batch draws nothing itself";
+    EXPECT_EQ(instances, ownInstances);
+    EXPECT_LT(batchedDraws * 4, ownDraws);
+
+    ASSERT_EQ(batched.size(), own.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < batched.size(); i += 4)
+        differing += std::memcmp(&batched[i], &own[i], 4) != 0;
+    if (differing > 0)
+        mGL->SavePng(GLTestContext::ArtifactDir() + "/DrawPathColours-own.png");
+    EXPECT_EQ(differing, 0u);
 }
