@@ -16,11 +16,18 @@ namespace
 {
 // Counts the draw calls by standing between the engine and the driver's entry point.
 PFNGLDRAWELEMENTSBASEVERTEXPROC gRealDrawElementsBaseVertex = nullptr;
+PFNGLDRAWELEMENTSINSTANCEDBASEVERTEXPROC gRealDrawElementsInstancedBaseVertex = nullptr;
 int64_t gDrawCalls = 0;
 void GLAPIENTRY CountingDrawElementsBaseVertex(GLenum mode, GLsizei count, GLenum type, const void* indices, GLint base)
 {
     ++gDrawCalls;
     gRealDrawElementsBaseVertex(mode, count, type, indices, base);
+}
+void GLAPIENTRY CountingDrawElementsInstancedBaseVertex(GLenum mode, GLsizei count, GLenum type, const void* indices,
+                                                        GLsizei instances, GLint base)
+{
+    ++gDrawCalls;
+    gRealDrawElementsInstancedBaseVertex(mode, count, type, indices, instances, base);
 }
 } // namespace
 
@@ -52,6 +59,8 @@ void CountDrawCalls()
 {
     gRealDrawElementsBaseVertex = glDrawElementsBaseVertex;
     glDrawElementsBaseVertex = CountingDrawElementsBaseVertex;
+    gRealDrawElementsInstancedBaseVertex = glDrawElementsInstancedBaseVertex;
+    glDrawElementsInstancedBaseVertex = CountingDrawElementsInstancedBaseVertex;
 }
 
 void RunSubmitFrames(benchmark::State& state, bool ready)
@@ -92,6 +101,46 @@ void RunFinishAndSwap(benchmark::State& state, bool ready, Test::GLTestContext* 
         glFinish();
         gl->Swap();
     }
+}
+
+BatchedQuads::BatchedQuads(int capacity)
+{
+    mModel = new Model;
+    mModel->mVertices.assign(static_cast<size_t>(capacity) * 6, Vertex{});
+    mModel->Upload();
+}
+
+BatchedQuads::~BatchedQuads()
+{
+    delete mModel;
+}
+
+void BatchedQuads::Submit(const std::vector<Transform>& quads, const KRMtx44& viewProj, const GfxStart& start)
+{
+    static const KRVec2 corners[6] = {KRVec2(-0.5f, 0.5f), KRVec2(-0.5f, -0.5f), KRVec2(0.5f, -0.5f),
+                                      KRVec2(-0.5f, 0.5f), KRVec2(0.5f, -0.5f),  KRVec2(0.5f, 0.5f)};
+    static const KRVec2 uvs[6] = {KRVec2(0, 1), KRVec2(0, 0), KRVec2(1, 0), KRVec2(0, 1), KRVec2(1, 0), KRVec2(1, 1)};
+    glScissor(0, 0, kWidth, kHeight);
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(0.1f, 0.1f, 0.2f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Vertex* out = mModel->mVertices.data();
+    for (const Transform& quad : quads)
+        for (int k = 0; k < 6; ++k)
+            *out++ = Vertex{quad.MultVec(corners[k]), uvs[k], KRVec4(1, 1, 1, 1)};
+    const int32_t last = static_cast<int32_t>(quads.size()) * 6 - 1;
+    ShaderProgram* program = start.mProgram->GetRawResource();
+    glUseProgram(program->mProgramId);
+    program->SetUniform("mtxViewProj", viewProj);
+    program->SetUniform("mtxModel", KRMtx44::Identity());
+    program->SetUniform("uModulationColor", KRVec4(1, 1, 1, 1));
+    program->SetUniform("offset", KRVec2(0, 0));
+    program->SetUniform("scale", KRVec2(1, 1));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, start.mTexture->GetRawResource()->mTextureId);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    UpdateModelVertices(mModel, last);
+    DrawModelRange(mModel, 0, last);
 }
 
 } // namespace KRO::BenchSupport

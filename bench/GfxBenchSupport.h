@@ -9,9 +9,14 @@
 #include "Engine/Graphics/KROTexture.h"
 #include "Engine/Resources/KROResourceManager.h"
 
+#include "Engine/Math/KRMtx44.h"
+#include "Engine/Math/Transform.h"
+
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace KRO::BenchSupport
 {
@@ -42,7 +47,7 @@ struct GfxStart
 // data/Images/KRO.png. False when there is no context or the graphics system does not start.
 bool StartGfx(GfxStart& start);
 
-// From now on every glDrawElementsBaseVertex of the engine is counted.
+// From now on every glDrawElementsBaseVertex and glDrawElementsInstancedBaseVertex of the engine is counted.
 void CountDrawCalls();
 
 // Times Graphics::RenderCameras alone (the GPU's share is waited for outside the timing) and reports the draw
@@ -51,6 +56,30 @@ void RunSubmitFrames(benchmark::State& state, bool ready);
 
 // Times the wait for the GPU plus the buffer swap of `gl`, the frame itself submitted outside the timing.
 void RunFinishAndSwap(benchmark::State& state, bool ready, Test::GLTestContext* gl);
+
+// The yardstick of the draw path: the same quads as one vertex buffer, transformed on the CPU, sent and drawn in
+// one call with the texture-map program.
+class BatchedQuads
+{
+  public:
+    // Up to `capacity` quads; needs the context of StartGfx.
+    explicit BatchedQuads(int capacity);
+    ~BatchedQuads();
+    // One frame: the window cleared, every quad's six corners placed by its world transform, one upload and one
+    // draw through `viewProj` with `texture` on unit 0.
+    void Submit(const std::vector<Transform>& quads, const KRMtx44& viewProj, const GfxStart& start);
+
+  private:
+    Model* mModel = nullptr;
+};
+
+// Wall-clock milliseconds of `work`.
+template <typename F> double MillisecondsOf(F&& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 // One scene of type S, built on first use and left to the end of the process: the engine's registries it fills
 // are themselves statics that may be gone before any destructor of ours would run.

@@ -1,9 +1,14 @@
 // Cost of one frame of one emitter with 2,000 live particles in one camera: the CPU time of the pass that
 // advances and submits them (Graphics::RenderCameras, GPU work excluded), the particle step alone, and the
-// GL draw calls of one frame (one per particle: the emitter draws without instancing). Needs a display
+// GL draw calls of one frame (one instanced draw for the emitter with the sprite program). Needs a display
 // (run under Xvfb with Mesa).
+//   BM_SubmitVsBatched2000Particles  the pass and one batched draw of the same 2,000 quads, interleaved in
+//                                    every iteration; counters pass_ms, batched_ms, x_batched (pass over
+//                                    batched) and allocs_per_frame (heap allocations of one pass)
+#include "AllocationCounter.h"
 #include "GfxBenchSupport.h"
 
+#include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/Components/KROCamera.h"
 #include "Engine/Graphics/Components/KROParticleEmitter.h"
 #include "Engine/Graphics/KROEmitterProperties.h"
@@ -12,6 +17,7 @@
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
 
+#include <GL/glew.h>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -80,12 +86,17 @@ struct ParticleScene
             p.mbActive = false;
         GetInstance<Graphics>()->RenderCameras();
 
+        mViewProj = camera->GetViewProjection();
+        mBatch = new BatchedQuads(kParticles);
+
         CountDrawCalls();
         return true;
     }
     GfxStart mStart;
     Space* mSpace = nullptr;
     ParticleEmitter* mEmitter = nullptr;
+    KRMtx44 mViewProj;
+    BatchedQuads* mBatch = nullptr;
 };
 
 void BM_SubmitFrame2000Particles(benchmark::State& state)
@@ -96,6 +107,44 @@ void BM_SubmitFrame2000Particles(benchmark::State& state)
         state.counters["live"] = CountLiveParticles(scene.mEmitter->mParticles, kParticles);
 }
 BENCHMARK(BM_SubmitFrame2000Particles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SubmitVsBatched2000Particles(benchmark::State& state)
+{
+    ParticleScene& scene = BuiltOnce<ParticleScene>();
+    if (!scene.mEmitter)
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    Graphics* gfx = GetInstance<Graphics>();
+    std::vector<Transform> quads;
+    quads.reserve(kParticles);
+    double pass = 0.0, batched = 0.0;
+    int64_t allocations = 0;
+    for (auto _ : state)
+    {
+        const int64_t before = AllocationCount();
+        const double frame = MillisecondsOf([&] { gfx->RenderCameras(); });
+        pass += frame;
+        allocations = AllocationCount() - before;
+        glFinish();
+        quads.clear();
+        for (const Particle& p : scene.mEmitter->mParticles)
+            if (p.mbActive)
+                quads.push_back(p.mTransform);
+        batched += MillisecondsOf([&] { scene.mBatch->Submit(quads, scene.mViewProj, scene.mStart); });
+        glFinish();
+        state.SetIterationTime(frame / 1000.0);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["pass_ms"] = pass / n;
+    state.counters["batched_ms"] = batched / n;
+    state.counters["x_batched"] = pass / batched;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations);
+    // Proof that the counter counts: every allocation of the process so far.
+    state.counters["allocs_total"] = static_cast<double>(AllocationCount());
+}
+BENCHMARK(BM_SubmitVsBatched2000Particles)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_FinishAndSwap2000Particles(benchmark::State& state)
 {

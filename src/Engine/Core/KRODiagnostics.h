@@ -53,4 +53,10 @@ void ShortenSourcePath(const char* path, char* out);
 
 #define KRO_ASSERT(cond, ...) ::KRO::AssertCheck(!!(cond), __FILE__, __LINE__, __VA_ARGS__)
 #define KRO_ERROR(cond, ...) ::KRO::ErrorCheck(!!(cond), __FILE__, __LINE__, __VA_ARGS__)
+// The GL error check costs a driver call each time: it is compiled in unless the build turns it off
+// (KRO_GL_CHECKS=0, a Release build's default); debug and test builds keep it.
+#if !defined(KRO_GL_CHECKS) || KRO_GL_CHECKS
 #define KRO_CHECK_GL() ::KRO::CheckGLError(__FILE__, __LINE__)
+#else
+#define KRO_CHECK_GL() ((void)0)
+#endif

@@ -40,12 +40,15 @@ template <typename T> const std::string& TypeName()
 
 } // namespace KRO
 
-// Declares the type operations of a class: GetStaticType (class level) and the virtual GetType.
+// Declares the type operations of a class: GetStaticType (class level) and the virtual GetType. The record is
+// registered on the first call; records never move, so later calls hand out the same pointer without a lookup.
 #define KRO_RTTI(Class, Base)                                                                                          \
   public:                                                                                                              \
     static const ::KRO::Rtti* GetStaticType()                                                                          \
     {                                                                                                                  \
-        return ::KRO::RegisterType(::KRO::TypeName<Class>().c_str(), ::KRO::TypeName<Base>().c_str());                 \
+        static const ::KRO::Rtti* const type =                                                                         \
+            ::KRO::RegisterType(::KRO::TypeName<Class>().c_str(), ::KRO::TypeName<Base>().c_str());                    \
+        return type;                                                                                                   \
     }                                                                                                                  \
     const ::KRO::Rtti* GetType() const override                                                                        \
     {                                                                                                                  \
@@ -59,7 +62,8 @@ template <typename T> const std::string& TypeName()
   public:                                                                                                              \
     static const ::KRO::Rtti* GetStaticType()                                                                          \
     {                                                                                                                  \
-        return ::KRO::RegisterType(::KRO::TypeName<Class>().c_str(), nullptr);                                         \
+        static const ::KRO::Rtti* const type = ::KRO::RegisterType(::KRO::TypeName<Class>().c_str(), nullptr);         \
+        return type;                                                                                                   \
     }                                                                                                                  \
     virtual const ::KRO::Rtti* GetType() const                                                                         \
     {                                                                                                                  \

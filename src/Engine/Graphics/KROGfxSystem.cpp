@@ -7,6 +7,7 @@
 #include "Engine/Graphics/KROGUI.h"
 #include "Engine/Graphics/KROModel.h"
 #include "Engine/Graphics/KROShader.h"
+#include "Engine/Graphics/KROSpriteBatch.h"
 #include "Engine/Graphics/KROTexture.h"
 #include "Engine/Math/KRMtx44.h"
 #include "Engine/Math/KRVec2.h"
@@ -22,6 +23,7 @@
 #include <GL/glew.h>
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -223,6 +225,8 @@ bool Graphics::Initialize()
 
 void Graphics::DrawList(const std::list<Renderable*>& list, const KRMtx44& viewProj, ShaderProgram*& current)
 {
+    // Runs of plain sprites go out as one draw each; everything else draws itself, in list order.
+    SpriteBatch* batch = GetInstance<SpriteBatch>();
     for (Renderable* renderable : list)
     {
         if (!renderable->mEnabled)
@@ -232,10 +236,11 @@ void Graphics::DrawList(const std::list<Renderable*>& list, const KRMtx44& viewP
         {
             current = program;
             glUseProgram(program->mProgramId);
-            program->SetUniform("mtxViewProj", viewProj);
+            program->SetUniform(ShaderProgram::kMtxViewProj, viewProj);
         }
-        renderable->Render();
+        batch->Submit(renderable);
     }
+    batch->Flush();
 }
 
 void Graphics::RenderCameras()
@@ -276,15 +281,28 @@ void Graphics::RenderEditorView()
     KRO_CHECK_GL();
     const KRMtx44 viewProj = camera->GetViewProjection();
 
-    // Every enabled space's opaque renderables in the scene's space order, merged by depth.
-    std::list<Renderable*> merged;
+    // Every enabled space's opaque renderables in the scene's space order, merged by depth. The list's nodes
+    // are kept from frame to frame (spare ones parked), so a scene that does not change allocates nothing.
+    static std::list<Renderable*> merged;
+    static std::list<Renderable*> spare;
+    auto next = merged.begin();
     for (Space* space : GetInstance<Scene>()->mSpaces)
     {
         if (!space || !space->mEnabled)
             continue;
-        const std::list<Renderable*>& list = mOpaqueRenderables[space];
-        merged.insert(merged.end(), list.begin(), list.end());
+        for (Renderable* renderable : mOpaqueRenderables[space])
+        {
+            if (next == merged.end())
+            {
+                if (spare.empty())
+                    spare.push_back(nullptr);
+                merged.splice(merged.end(), spare, spare.begin());
+                next = std::prev(merged.end());
+            }
+            *next++ = renderable;
+        }
     }
+    spare.splice(spare.end(), merged, next, merged.end());
     merged.sort(ByDepth);
     ShaderProgram* current = nullptr;
     DrawList(merged, viewProj, current);
@@ -409,8 +427,8 @@ void Graphics::FlushDebugLines(const KRMtx44& viewProj)
     if (!gDebugLineModel || !gLineProgram || gDebugLineCount == 0)
         return;
     glUseProgram(gLineProgram->mProgramId);
-    gLineProgram->SetUniform("mtxViewProj", viewProj);
-    gLineProgram->SetUniform("mtxModel", KRMtx44::Identity());
+    gLineProgram->SetUniform(ShaderProgram::kMtxViewProj, viewProj);
+    gLineProgram->SetUniform(ShaderProgram::kMtxModel, KRMtx44::Identity());
     UpdateModelVertices(gDebugLineModel, gDebugLineCount - 1);
     DrawModelRange(gDebugLineModel, 0, gDebugLineCount - 1);
 }

@@ -81,6 +81,11 @@ void ShaderProgram::LinkProgram()
         }
     }
     glLinkProgram(mProgramId);
+    // A new link may place the uniforms anew.
+    ++mLinkCount;
+    mLocations.clear();
+    for (int32_t& slot : mSlots)
+        slot = kUnresolved;
     GLint status = GL_FALSE;
     glGetProgramiv(mProgramId, GL_LINK_STATUS, &status);
     if (status != GL_TRUE)
@@ -98,33 +103,87 @@ void ShaderProgram::LinkProgram()
         glDetachShader(mProgramId, id);
 }
 
+const char* ShaderProgram::UniformName(Uniform slot)
+{
+    static const char* const kNames[kUniformCount] = {
+        "mtxModel",  "mtxViewProj", "time",   "GlobalTime", "uModulationColor",
+        "noise_tex", "ts_diffuse",  "offset", "scale",      "filled"};
+    return slot >= 0 && slot < kUniformCount ? kNames[slot] : "";
+}
+
+int32_t ShaderProgram::Location(const char* name)
+{
+    for (const auto& [known, location] : mLocations)
+        if (known == name)
+            return location;
+    const int32_t location = glGetUniformLocation(mProgramId, name);
+    mLocations.emplace_back(name, location);
+    return location;
+}
+
+int32_t ShaderProgram::Location(Uniform slot)
+{
+    if (mSlots[slot] == kUnresolved)
+        mSlots[slot] = glGetUniformLocation(mProgramId, UniformName(slot));
+    return mSlots[slot];
+}
+
 void ShaderProgram::SetUniform(const char* name, float value)
 {
-    glUniform1f(glGetUniformLocation(mProgramId, name), value);
+    glUniform1f(Location(name), value);
     KRO_CHECK_GL();
 }
 
 void ShaderProgram::SetUniform(const char* name, const KRVec2& value)
 {
-    glUniform2f(glGetUniformLocation(mProgramId, name), value.x, value.y);
+    glUniform2f(Location(name), value.x, value.y);
     KRO_CHECK_GL();
 }
 
 void ShaderProgram::SetUniform(const char* name, const KRVec4& value)
 {
-    glUniform4f(glGetUniformLocation(mProgramId, name), value.x, value.y, value.z, value.w);
+    glUniform4f(Location(name), value.x, value.y, value.z, value.w);
     KRO_CHECK_GL();
 }
 
 void ShaderProgram::SetUniform(const char* name, const KRMtx44& value)
 {
-    glUniformMatrix4fv(glGetUniformLocation(mProgramId, name), 1, GL_TRUE, &value.m[0][0]);
+    glUniformMatrix4fv(Location(name), 1, GL_TRUE, &value.m[0][0]);
     KRO_CHECK_GL();
 }
 
 void ShaderProgram::SetUniform(const char* name, int value)
 {
-    glUniform1i(glGetUniformLocation(mProgramId, name), value);
+    glUniform1i(Location(name), value);
+}
+
+void ShaderProgram::SetUniform(Uniform slot, float value)
+{
+    glUniform1f(Location(slot), value);
+    KRO_CHECK_GL();
+}
+
+void ShaderProgram::SetUniform(Uniform slot, const KRVec2& value)
+{
+    glUniform2f(Location(slot), value.x, value.y);
+    KRO_CHECK_GL();
+}
+
+void ShaderProgram::SetUniform(Uniform slot, const KRVec4& value)
+{
+    glUniform4f(Location(slot), value.x, value.y, value.z, value.w);
+    KRO_CHECK_GL();
+}
+
+void ShaderProgram::SetUniform(Uniform slot, const KRMtx44& value)
+{
+    glUniformMatrix4fv(Location(slot), 1, GL_TRUE, &value.m[0][0]);
+    KRO_CHECK_GL();
+}
+
+void ShaderProgram::SetUniform(Uniform slot, int value)
+{
+    glUniform1i(Location(slot), value);
 }
 
 } // namespace KRO

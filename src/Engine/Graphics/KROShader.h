@@ -1,10 +1,13 @@
 #pragma once
 // A GLSL stage built from one source file, and a program linked from a vertex and a fragment stage.
-// Uniforms are looked up by name at every upload; a name the program does not use is silently ignored.
+// A program asks the driver for a uniform's location once per name and link, and keeps it; a name the program
+// does not use is silently ignored.
 #include "Engine/Core/KROBase.h"
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace KRO
 {
@@ -49,6 +52,24 @@ class ShaderProgram : public IBase
     // then detaches them again (the program keeps its linked code).
     void LinkProgram();
 
+    // The uniforms every drawable sets, by slot, so the draw path names none of them.
+    enum Uniform : int32_t
+    {
+        kMtxModel,
+        kMtxViewProj,
+        kTime,
+        kGlobalTime,
+        kModulationColor,
+        kNoiseTex,
+        kDiffuse,
+        kOffset,
+        kScale,
+        kFilled,
+        kUniformCount
+    };
+    // The name the shaders use for a slot ("mtxModel", "uModulationColor", "ts_diffuse", ...).
+    static const char* UniformName(Uniform slot);
+
     void SetUniform(const char* name, float value);
     void SetUniform(const char* name, const KRVec2& value);
     void SetUniform(const char* name, const KRVec4& value);
@@ -56,10 +77,30 @@ class ShaderProgram : public IBase
     void SetUniform(const char* name, const KRMtx44& value);
     // Sampler units.
     void SetUniform(const char* name, int value);
+    // The same through a slot.
+    void SetUniform(Uniform slot, float value);
+    void SetUniform(Uniform slot, const KRVec2& value);
+    void SetUniform(Uniform slot, const KRVec4& value);
+    void SetUniform(Uniform slot, const KRMtx44& value);
+    void SetUniform(Uniform slot, int value);
+
+    // The location of a uniform (-1 when the program has none of that name), from the driver on first use
+    // after each link.
+    int32_t Location(const char* name);
+    int32_t Location(Uniform slot);
+    // Counts the links, so what was derived from a linked program can tell it is out of date.
+    uint32_t LinkCount() const { return mLinkCount; }
 
     uint32_t mProgramId = 0;
     // The shader resources attached, indexed by the shader's own stage (vertex, fragment); not owned.
     TResource<Shader>* mShaders[2] = {nullptr, nullptr};
+
+  private:
+    static constexpr int32_t kUnresolved = -2;
+    int32_t mSlots[kUniformCount] = {kUnresolved, kUnresolved, kUnresolved, kUnresolved, kUnresolved,
+                                     kUnresolved, kUnresolved, kUnresolved, kUnresolved, kUnresolved};
+    std::vector<std::pair<std::string, int32_t>> mLocations;
+    uint32_t mLinkCount = 0;
 };
 
 } // namespace KRO

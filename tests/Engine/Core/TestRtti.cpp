@@ -268,3 +268,14 @@ TEST(IBaseDefaults, FreshObject)
 }
 
 } // namespace
+
+TEST(TypeOperations, RegisterOnceAndHandOutTheSameRecordOnEveryCall)
+{
+    const Rtti* first = TypeNameProbe::ProbeChild::GetStaticType();
+    const size_t records = TypeRegistry().size();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(TypeNameProbe::ProbeChild::GetStaticType(), first);
+    EXPECT_EQ(TypeRegistry().size(), records);
+    EXPECT_EQ(Find("ProbeChild"), first);
+    EXPECT_EQ(first->mParent, Find("Probe"));
+}

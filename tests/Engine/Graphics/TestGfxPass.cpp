@@ -309,6 +309,44 @@ TEST_F(GfxPassTest, TheEditorViewMergesEveryEnabledSpaceByDepth)
     EXPECT_EQ(ReadPixel(kCx + 5, kCy), kRed);
 }
 
+TEST_F(GfxPassTest, TheEditorViewFollowsSpritesComingAndGoingBetweenFrames)
+{
+    Space* a = NewSpace("A");
+    Space* b = NewSpace("B");
+    const KRVec4 grey(0.5f, 0.5f, 0.5f, 1);
+    mGfx->mEditorCamera =
+        AddCamera(a, KRVec2(GLTestContext::kWidth, GLTestContext::kHeight), KRVec3(0, 0, 20), 0, grey)->mOwner;
+    Renderable* left = AddSprite(a, mRed, KRVec3(-60, 0, 0), KRVec2(20, 20));
+    AddSprite(b, mGreen, KRVec3(0, 0, 0), KRVec2(20, 20));
+    AddSprite(b, mBlue, KRVec3(60, 0, 0), KRVec2(20, 20));
+    const Rgba background = ToRgba8(0.5f, 0.5f, 0.5f, 1);
+
+    mGfx->RenderEditorView();
+    EXPECT_EQ(ReadPixel(kCx - 60, kCy), kRed);
+    EXPECT_EQ(ReadPixel(kCx, kCy), kGreen);
+    EXPECT_EQ(ReadPixel(kCx + 60, kCy), kBlue);
+
+    // Fewer: a whole space off, and one sprite gone.
+    b->mEnabled = false;
+    mGfx->RenderEditorView();
+    EXPECT_EQ(ReadPixel(kCx - 60, kCy), kRed);
+    EXPECT_RGBA_NEAR(ReadPixel(kCx, kCy), background, 1);
+    EXPECT_RGBA_NEAR(ReadPixel(kCx + 60, kCy), background, 1);
+    mGfx->RemoveRenderable(left);
+    mGfx->RenderEditorView();
+    EXPECT_RGBA_NEAR(ReadPixel(kCx - 60, kCy), background, 1);
+
+    // More again than at the start, in depth order across both spaces.
+    b->mEnabled = true;
+    mGfx->AddRenderable(left);
+    AddSprite(a, mRed, KRVec3(0, 0, 5), KRVec2(10, 10)); // deeper: over the green
+    mGfx->RenderEditorView();
+    EXPECT_EQ(ReadPixel(kCx - 60, kCy), kRed);
+    EXPECT_EQ(ReadPixel(kCx, kCy), kRed);
+    EXPECT_EQ(ReadPixel(kCx + 8, kCy), kGreen);
+    EXPECT_EQ(ReadPixel(kCx + 60, kCy), kBlue);
+}
+
 TEST_F(GfxPassTest, TheEditorViewWithoutAnEditorCameraOnlyClears)
 {
     Space* space = NewSpace();

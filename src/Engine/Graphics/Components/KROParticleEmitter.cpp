@@ -4,6 +4,7 @@
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/KROModel.h"
 #include "Engine/Graphics/KROShader.h"
+#include "Engine/Graphics/KROSpriteBatch.h"
 #include "Engine/Graphics/KROTexture.h"
 #include "Engine/Math/KRMtx33.h"
 #include "Engine/Platform/KROFRC.h"
@@ -110,23 +111,50 @@ void ParticleEmitter::Render()
     ApplyBlendMode(*this);
     // Without an image there is nothing to sample: unit 0 is cleared rather than showing the last draw's.
     const Texture* image = settings->ParticleTexture();
+    const GLuint imageId = image && image->mTextureId ? image->mTextureId : 0;
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, image && image->mTextureId ? image->mTextureId : 0);
+    glBindTexture(GL_TEXTURE_2D, imageId);
     glUseProgram(program->mProgramId);
-    program->SetUniform("ts_diffuse", 0);
-    program->SetUniform("offset", KRVec2(0.0f, 0.0f));
-    program->SetUniform("scale", KRVec2(1.0f, 1.0f));
+    program->SetUniform(ShaderProgram::kDiffuse, 0);
+    program->SetUniform(ShaderProgram::kOffset, KRVec2(0.0f, 0.0f));
+    program->SetUniform(ShaderProgram::kScale, KRVec2(1.0f, 1.0f));
 
-    for (int32_t i = 0; i < mParticleCount && static_cast<size_t>(i) < mParticles.size(); ++i)
+    SpriteBatch* batch = GetInstance<SpriteBatch>();
+    if (batch->CanDrawInstanced(program, model))
     {
-        const Particle& p = mParticles[i];
-        if (!p.mbActive)
-            continue;
+        // Every live particle in one draw; the program is left with the last one's values, as after its own draw.
+        mInstances.clear();
         KRMtx44 world;
-        world = p.mTransform.GetMatrix(); // the 2D matrix widened to 4 x 4
-        program->SetUniform("mtxModel", world);
-        program->SetUniform("uModulationColor", p.mColor);
-        Draw();
+        for (int32_t i = 0; i < mParticleCount && static_cast<size_t>(i) < mParticles.size(); ++i)
+        {
+            const Particle& p = mParticles[i];
+            if (!p.mbActive)
+                continue;
+            world = p.mTransform.GetMatrix(); // the 2D matrix widened to 4 x 4
+            mInstances.emplace_back();
+            SpriteBatch::SetInstance(mInstances.back(), world, KRVec2(0.0f, 0.0f), KRVec2(1.0f, 1.0f), p.mColor);
+        }
+        if (!mInstances.empty())
+        {
+            batch->DrawInstanced(program, model, imageId, 0, mInstances.data(), mInstances.size());
+            glUseProgram(program->mProgramId);
+            program->SetUniform(ShaderProgram::kMtxModel, world);
+            program->SetUniform(ShaderProgram::kModulationColor, mInstances.back().mColor);
+        }
+    }
+    else
+    {
+        for (int32_t i = 0; i < mParticleCount && static_cast<size_t>(i) < mParticles.size(); ++i)
+        {
+            const Particle& p = mParticles[i];
+            if (!p.mbActive)
+                continue;
+            KRMtx44 world;
+            world = p.mTransform.GetMatrix(); // the 2D matrix widened to 4 x 4
+            program->SetUniform(ShaderProgram::kMtxModel, world);
+            program->SetUniform(ShaderProgram::kModulationColor, p.mColor);
+            Draw();
+        }
     }
 
     glBindVertexArray(0);

@@ -13,6 +13,7 @@
 // and "EmitterProperty" (the settings' file name; absent or empty means "default_emitter.gfx").
 #include "Engine/Graphics/Components/KRORenderable.h"
 #include "Engine/Graphics/KROEmitterProperties.h"
+#include "Engine/Graphics/KROSpriteBatch.h"
 
 #include <cstdint>
 #include <vector>
@@ -52,6 +53,10 @@ class ParticleEmitter : public Renderable
     std::vector<Particle> mParticles;
     int32_t mParticleCount = 0;
     TResource<EmitterProperties>* mProperties = nullptr; // not owned
+
+  private:
+    // The live particles of the last draw, kept so a steady emitter allocates nothing per frame.
+    std::vector<SpriteBatch::Instance> mInstances;
 };
 
 } // namespace KRO

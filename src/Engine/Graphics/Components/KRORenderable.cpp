@@ -95,11 +95,19 @@ void Renderable::Render()
 {
     Bind(true, KRMtx44::Identity());
     PreDraw();
-    PreDrawEvent event;
-    GetInstance<EventSystem>()->Trigger(event, mOwner);
+    if (HasPreDrawListener())
+    {
+        PreDrawEvent event;
+        GetInstance<EventSystem>()->Trigger(event, mOwner);
+    }
     Draw();
     PostDraw();
     Bind(false, KRMtx44::Identity());
+}
+
+bool Renderable::HasPreDrawListener() const
+{
+    return GetInstance<EventSystem>()->HandlerCount(mOwner, PreDrawEvent::GetStaticType()->mName) > 0;
 }
 
 void Renderable::Bind(bool on, const KRMtx44& parent)
@@ -154,20 +162,20 @@ void Renderable::Bind(bool on, const KRMtx44& parent)
     // Region coordinates run downwards (first corner top-left), so the quad is mirrored to show it upright.
     if (!Loaded(mTexture) && Loaded(mAtlas))
         world.scale.y = -world.scale.y;
-    program->SetUniform("mtxModel", world.GetMatrix44() * parent);
+    program->SetUniform(ShaderProgram::kMtxModel, world.GetMatrix44() * parent);
 
     const float dt = static_cast<float>(GetInstance<FRC>()->mDt);
     mGlobalTime += dt;
-    program->SetUniform("time", dt);
-    program->SetUniform("GlobalTime", mGlobalTime);
-    program->SetUniform("uModulationColor", mModulationColor);
+    program->SetUniform(ShaderProgram::kTime, dt);
+    program->SetUniform(ShaderProgram::kGlobalTime, mGlobalTime);
+    program->SetUniform(ShaderProgram::kModulationColor, mModulationColor);
 
     if (const Texture* noise = Loaded(mNoiseTexture); noise && noise->mTextureId)
     {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, noise->mTextureId);
     }
-    program->SetUniform("noise_tex", 1);
+    program->SetUniform(ShaderProgram::kNoiseTex, 1);
 
     const TextureAtlas* atlas = Loaded(mAtlas);
     if (const Texture* texture = Loaded(mTexture))
@@ -175,9 +183,9 @@ void Renderable::Bind(bool on, const KRMtx44& parent)
         glActiveTexture(GL_TEXTURE0);
         if (texture->mTextureId)
             glBindTexture(GL_TEXTURE_2D, texture->mTextureId);
-        program->SetUniform("ts_diffuse", 0);
-        program->SetUniform("offset", KRVec2(0.0f, 0.0f));
-        program->SetUniform("scale", KRVec2(1.0f, 1.0f));
+        program->SetUniform(ShaderProgram::kDiffuse, 0);
+        program->SetUniform(ShaderProgram::kOffset, KRVec2(0.0f, 0.0f));
+        program->SetUniform(ShaderProgram::kScale, KRVec2(1.0f, 1.0f));
     }
     else if (atlas)
     {
@@ -191,12 +199,12 @@ void Renderable::Bind(bool on, const KRMtx44& parent)
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D, page->mTextureId);
             }
-            program->SetUniform("ts_diffuse", 0);
+            program->SetUniform(ShaderProgram::kDiffuse, 0);
         }
         KRVec2 first, second;
         atlas->GetRegionUV(mAtlasRegion, first, second);
-        program->SetUniform("offset", first);
-        program->SetUniform("scale", second - first);
+        program->SetUniform(ShaderProgram::kOffset, first);
+        program->SetUniform(ShaderProgram::kScale, second - first);
     }
 }
 

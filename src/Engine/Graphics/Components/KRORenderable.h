@@ -74,9 +74,11 @@ class Renderable : public IComp
     void FromJson(const json& j) override;
     void ToJson(json& j) const override;
 
-    // Bind on, PreDraw, PreDrawEvent on the owner, Draw, PostDraw, Bind off. Without a loaded model or
-    // program only the hook and the event run.
+    // Bind on, PreDraw, PreDrawEvent on the owner (when anything listens for it), Draw, PostDraw, Bind off.
+    // Without a loaded model or program only the hook and the event run.
     virtual void Render();
+    // Whether a handler for PreDrawEvent is subscribed on the owner.
+    bool HasPreDrawListener() const;
     // on: blend state, vertex array, program, "mtxModel" = world (y mirrored for an atlas region) x parent,
     // "time", "GlobalTime", "uModulationColor", the noise texture on unit 1 and the source texture on
     // unit 0 with its "offset" and "scale". off: unbinds the vertex array, buffers, program and (for a

@@ -115,12 +115,15 @@ void SkeletonRenderable::Draw()
         return;
     // Page coordinates are final: an atlas sprite drawn before with this program must not leave its region's
     // offset and scale behind.
-    program->SetUniform("ts_diffuse", 0);
-    program->SetUniform("offset", KRVec2(0.0f, 0.0f));
-    program->SetUniform("scale", KRVec2(1.0f, 1.0f));
+    program->SetUniform(ShaderProgram::kDiffuse, 0);
+    program->SetUniform(ShaderProgram::kOffset, KRVec2(0.0f, 0.0f));
+    program->SetUniform(ShaderProgram::kScale, KRVec2(1.0f, 1.0f));
 
-    std::vector<Vertex> scratch(kScratchVertices, DefaultVertex());
-    spine::SkeletonClipping clipper;
+    // The scratch buffers live with the component: each draw starts them as fresh ones, without allocating.
+    std::vector<Vertex>& scratch = mScratch;
+    scratch.assign(kScratchVertices, DefaultVertex());
+    spine::SkeletonClipping& clipper = mClipper;
+    clipper.clipEnd();
     std::vector<Vertex>& out = model->mVertices;
     const int32_t capacity = static_cast<int32_t>(out.size());
     int32_t n = 0;

@@ -12,7 +12,11 @@
 //
 // Block: the Renderable block; a missing or empty "Texture" gives "KRO.png". The model named in the block is
 // replaced by the own model at OnCreate.
+#include "Engine/Animation/spine/SkeletonClipping.h"
 #include "Engine/Graphics/Components/KRORenderable.h"
+#include "Engine/Graphics/KROModel.h"
+
+#include <vector>
 
 namespace KRO
 {
@@ -47,6 +51,9 @@ class SkeletonRenderable : public Renderable
 
   private:
     TResource<Model>* mOwnModel = nullptr; // owned, not registered anywhere
+    // Draw's working buffers, kept from frame to frame.
+    std::vector<Vertex> mScratch;
+    spine::SkeletonClipping mClipper;
 };
 
 } // namespace KRO

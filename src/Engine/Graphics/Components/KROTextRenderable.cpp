@@ -169,8 +169,8 @@ void TextRenderable::Render()
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(mMagFilter));
     }
     glUseProgram(program->mProgramId);
-    program->SetUniform("filled", mbFilled ? 1 : 0);
-    program->SetUniform("uModulationColor", mModulationColor);
+    program->SetUniform(ShaderProgram::kFilled, mbFilled ? 1 : 0);
+    program->SetUniform(ShaderProgram::kModulationColor, mModulationColor);
 
     Bind(true, AlignmentOffset(mAlignment, mBoundsMin, mBoundsMax));
     PreDraw();
