@@ -3,10 +3,13 @@
 // leaves screenshots of its checkpoints in build/artifacts (walk_*.png).
 #include "WalkSupport.h"
 
+#include "Engine/Audio/KROAudio.h"
 #include "Engine/Platform/KROWindow.h"
 #include "Game/AI/KROAIComp.h"
 #include "Game/Flow/KRODialogueManager.h"
 #include "Game/Flow/KROInGameStatesManager.h"
+
+#include <set>
 
 using namespace KRO;
 using Scenes = std::vector<std::string>;
@@ -17,6 +20,24 @@ namespace
 {
 
 class WalkVersus : public WalkTest
+{
+};
+class WalkComputer : public WalkTest
+{
+};
+class WalkTraining : public WalkTest
+{
+};
+class WalkStory : public WalkTest
+{
+};
+class WalkCredits : public WalkTest
+{
+};
+class WalkSettings : public WalkTest
+{
+};
+class WalkExit : public WalkTest
 {
 };
 
@@ -77,6 +98,299 @@ TEST_F(WalkVersus, PlayerAgainstPlayerFromTheIntroToTheAfterFightDialogueAndBack
     EXPECT_EQ(saved.value("Winner", -1), 0);
     EXPECT_EQ(saved.value("Looser", -1), 1);
     EXPECT_TRUE(RecordedMessageBoxes().empty());
+}
+
+TEST_F(WalkComputer, AgainstTheComputerWithTheDifficultyPanel)
+{
+    SkipIntro();
+    Press(SDLK_SPACE);
+    ASSERT_TRUE(UntilScene("GameModeMenu"));
+    ASSERT_TRUE(MoveCursorTo("SingleButton", SDLK_s));
+    Press(SDLK_SPACE);
+    ASSERT_TRUE(UntilScene("MenuCharacterSingle"));
+    Frames(3);
+    // The player takes the Yokai for himself and the Mafia for the computer, both with the keys.
+    Press(SDLK_SPACE);
+    Press(SDLK_d);
+    Press(SDLK_s);
+    Press(SDLK_SPACE);
+    Frames(3);
+    ASSERT_EQ(Cursor(), "AIEasy") << "the difficulty panel did not open after the two picks";
+    Shot("computer_difficulty");
+    // The difficulty with pad 1: down twice, A.
+    PressPad(0, XINPUT_GAMEPAD_DPAD_DOWN);
+    PressPad(0, XINPUT_GAMEPAD_DPAD_DOWN);
+    ASSERT_EQ(Cursor(), "AIHard");
+    PressPad(0, XINPUT_GAMEPAD_A);
+    EXPECT_EQ(Settings()["AI"], 2);
+    Frames(3);
+    Shot("computer_prompt");
+    Press(SDLK_SPACE);
+    ASSERT_TRUE(UntilScene("MenuMapS"));
+    Frames(3);
+    Press(SDLK_SPACE); // the Yokai's stage
+    ASSERT_TRUE(UntilScene("FixedLobby"));
+    // Space skips the lines before the fight.
+    ASSERT_TRUE(Until([&] { return LobbyState() == "LeftDialogue"; }, 300));
+    Frames(5);
+    Press(SDLK_SPACE);
+    ASSERT_TRUE(UntilScene("BGYokai", 300));
+    GameObject* opponent = Menu::FindNamed("Player2");
+    ASSERT_NE(opponent, nullptr);
+    EXPECT_NE(opponent->GetComp<AIComp>(true), nullptr) << "player 2 is not played by the computer";
+    PlayFight("computer", true);
+    ASSERT_TRUE(UntilScene("FixedLobby", 300));
+    ASSERT_TRUE(Until([&] { return LobbyState() == "LeftDialogue"; }, 300));
+    Frames(5);
+    Shot("computer_lobby_after");
+    Press(SDLK_SPACE);
+    ASSERT_TRUE(UntilScene("MainMenu", 300));
+
+    EXPECT_EQ(TakeLoaded(), (Scenes{"IntroScene", "MainMenu", "GameModeMenu", "MenuCharacterSingle", "MenuMapS",
+                                    "FixedLobby", "BGYokai", "FixedLobby", "MainMenu"}));
+    const json saved = SavedSettings();
+    EXPECT_EQ(saved.value("GameMode", -1), 1);
+    EXPECT_EQ(saved.value("Player1", -1), 0);
+    EXPECT_EQ(saved.value("Player2", -1), 3);
+    EXPECT_EQ(saved.value("Map", -1), 0);
+    EXPECT_EQ(saved.value("AI", -1), 2);
+    EXPECT_EQ(saved.value("Winner", -1), 0);
+    EXPECT_EQ(saved.value("GameState", -1), 1);
+}
+
+TEST_F(WalkTraining, TrainingIsEnteredFromTheStageScreenAndLeftThroughThePauseMenu)
+{
+    SkipIntro();
+    Press(SDLK_SPACE);
+    ASSERT_TRUE(UntilScene("GameModeMenu"));
+    ASSERT_TRUE(MoveCursorTo("TrainingButton", SDLK_s));
+    Press(SDLK_SPACE);
+    ASSERT_TRUE(UntilScene("MenuCharacterSingle"));
+    Frames(3);
+    Press(SDLK_d); // the Moth for the player
+    Press(SDLK_SPACE);
+    Press(SDLK_s); // the Mafia as the dummy
+    Press(SDLK_SPACE);
+    Frames(3);
+    EXPECT_EQ(Menu::FindNamed("AISelection")->mEnabled, false) << "training shows the difficulty panel";
+    Press(SDLK_SPACE);
+    ASSERT_TRUE(UntilScene("MenuMapS"));
+    Frames(3);
+    Press(SDLK_s); // the Cat's stage
+    Press(SDLK_SPACE);
+    ASSERT_TRUE(UntilScene("BGCat", 60)) << "training went elsewhere than straight to the stage";
+    ASSERT_TRUE(Until([] { return MatchState() == "GameLoop"; }, 1200));
+    // The clock of training never ends a round: a minute and a half of play later the round still runs.
+    Frames(2700);
+    ASSERT_EQ(MatchState(), "GameLoop");
+    Shot("training_play");
+    Press(SDLK_ESCAPE);
+    ASSERT_EQ(MatchState(), "Pause");
+    ASSERT_EQ(Cursor(), "PauseResume");
+    Shot("training_pause");
+    ASSERT_TRUE(MoveCursorTo("PauseMainMenu", SDLK_w));
+    Press(SDLK_SPACE);
+    ASSERT_TRUE(UntilScene("MainMenu", 60));
+
+    EXPECT_EQ(TakeLoaded(),
+              (Scenes{"IntroScene", "MainMenu", "GameModeMenu", "MenuCharacterSingle", "MenuMapS", "BGCat", "MainMenu"}));
+    const json saved = SavedSettings();
+    EXPECT_EQ(saved.value("GameMode", -1), 3);
+    EXPECT_EQ(saved.value("Player1", -1), 1);
+    EXPECT_EQ(saved.value("Player2", -1), 3);
+    EXPECT_EQ(saved.value("Map", -1), 2);
+    EXPECT_FALSE(saved.contains("Winner")) << "training saved a result";
+}
+
+TEST_F(WalkStory, TheStoryFromItsFirstLineThroughItsFightsToTheEndAndBackToTheMainMenu)
+{
+    SkipIntro();
+    Press(SDLK_SPACE);
+    ASSERT_TRUE(UntilScene("GameModeMenu"));
+    ASSERT_TRUE(MoveCursorTo("StoryButton", SDLK_s));
+    Press(SDLK_SPACE);
+    ASSERT_TRUE(UntilScene("CorruptedLobby"));
+    std::vector<std::string> states;
+    std::set<std::string> shots;
+    int fights = 0;
+    auto shotOnce = [&](const std::string& name)
+    {
+        if (shots.insert(name).second)
+            Shot(name);
+    };
+    // Read on with Space whenever the screen waits for it; fight every story fight to a knock-out.
+    const bool ended = Until(
+        [&]
+        {
+            if (Scene() == "MainMenu")
+                return true;
+            if (Match())
+            {
+                ++fights;
+                PlayFight("story_" + std::to_string(fights), true);
+                return HasFatalFailure();
+            }
+            const std::string state = LobbyState();
+            if (states.empty() || states.back() != state)
+                states.push_back(state);
+            if (state == "StoryModeCatQuestion")
+                shotOnce("story_question");
+            if (state == "StoryWin")
+                shotOnce("story_mission_complete_" + std::to_string(fights));
+            if (state == "GameEnd")
+                shotOnce("story_end");
+            Press(SDLK_SPACE);
+            Frames(2);
+            return false;
+        },
+        20000);
+    ASSERT_TRUE(ended) << "the story stopped in " << Scene() << " " << LobbyState();
+    EXPECT_EQ(fights, 4);
+    const std::set<std::string> seen(states.begin(), states.end());
+    for (const char* state : {"StoryModeCatWelcome", "StoryModeCatLeft", "StoryModeCatRight", "StoryModeCatQuestion",
+                              "StoryWin", "GameEnd"})
+        EXPECT_TRUE(seen.count(state)) << state << " never came";
+    EXPECT_EQ(TakeLoaded(),
+              (Scenes{"IntroScene", "MainMenu", "GameModeMenu", "CorruptedLobby", "BGYokai", "FixedLobby", "BGMoth",
+                      "FixedLobby", "BGMafia", "FixedLobby", "BGCat", "FixedLobby", "MainMenu"}));
+    const json saved = SavedSettings();
+    EXPECT_EQ(saved.value("GameMode", -1), 2);
+    EXPECT_EQ(saved.value("Winner", -1), 0);
+}
+
+TEST_F(WalkCredits, TheCreditsHeldDownRunToTheirEndAndReturnToTheMainMenu)
+{
+    SkipIntro();
+    ASSERT_TRUE(MoveCursorTo("CreditsButton", SDLK_s));
+    Press(SDLK_SPACE);
+    ASSERT_TRUE(UntilScene("Credits"));
+    mScreenStep = 0.25;
+    Frames(8);
+    Shot("credits_start");
+    PushKey(SDLK_DOWN, true);
+    Frames(60);
+    Shot("credits_middle");
+    ASSERT_TRUE(UntilScene("MainMenu", 600)) << "the credits never ended";
+    PushKey(SDLK_DOWN, false);
+    Frames(2);
+    EXPECT_EQ(TakeLoaded(), (Scenes{"IntroScene", "MainMenu", "Credits", "MainMenu"}));
+}
+
+TEST_F(WalkSettings, LanguageSoundResolutionCameraShakeAndVsyncChangedInTheSettingsMenus)
+{
+    SkipIntro();
+    const json before = SavedSettings();
+    EXPECT_EQ(before.value("Language", -1), 0);
+    EXPECT_EQ(before.value("Camera Shake", false), true);
+    EXPECT_EQ(before.value("Vsync", false), true);
+
+    ASSERT_TRUE(MoveCursorTo("SettingsButton", SDLK_s));
+    Press(SDLK_SPACE);
+    ASSERT_TRUE(UntilScene("SettignsMenu"));
+    Frames(2);
+    // Language: Spanish, then back with Escape.
+    Press(SDLK_SPACE);
+    ASSERT_TRUE(UntilScene("Language"));
+    ASSERT_TRUE(MoveCursorTo("SpanishButton", SDLK_s));
+    Press(SDLK_SPACE);
+    Frames(2);
+    Shot("settings_language");
+    EXPECT_EQ(SavedSettings().value("Language", -1), 1);
+    Press(SDLK_ESCAPE);
+    ASSERT_TRUE(UntilScene("SettignsMenu"));
+    Frames(2);
+
+    // Sound: the game volume down, the music up, each edited between two confirms.
+    ASSERT_TRUE(MoveCursorTo("SoundButton", SDLK_s));
+    Press(SDLK_SPACE);
+    ASSERT_TRUE(UntilScene("SoundMenu"));
+    Frames(2);
+    Audio* audio = GetInstance<Audio>();
+    const float master = audio->mMasterVolume, music = audio->GetGroupVolume(0);
+    Press(SDLK_SPACE);
+    Press(SDLK_a, 20);
+    Press(SDLK_SPACE);
+    ASSERT_TRUE(MoveCursorTo("MusicVolumeButton", SDLK_s));
+    Press(SDLK_SPACE);
+    Press(SDLK_d, 10);
+    Press(SDLK_SPACE);
+    Shot("settings_sound");
+    EXPECT_LT(audio->mMasterVolume, master - 0.1f);
+    EXPECT_GT(audio->GetGroupVolume(0), music + 0.05f);
+    ASSERT_TRUE(MoveCursorTo("BackButton", SDLK_s));
+    Press(SDLK_SPACE);
+    ASSERT_TRUE(UntilScene("SettignsMenu"));
+    Frames(2);
+
+    // Resolution: only a window changes size, so F11 first.
+    Press(SDLK_F11);
+    Frames(5);
+    ASSERT_TRUE(MoveCursorTo("ScreenButton", SDLK_s));
+    Press(SDLK_SPACE);
+    ASSERT_TRUE(UntilScene("ScreenResolution"));
+    ASSERT_TRUE(MoveCursorTo("Res720Button", SDLK_s));
+    Press(SDLK_SPACE);
+    Frames(5);
+    Window* window = GetInstance<Window>();
+    EXPECT_EQ(window->mCurrentResolution, (std::vector<int32_t>{1280, 720}));
+    EXPECT_EQ(window->mHeight, 720);
+    Shot("settings_resolution");
+    Press(SDLK_ESCAPE);
+    ASSERT_TRUE(UntilScene("SettignsMenu"));
+    Frames(2);
+
+    // Camera shake and vsync off.
+    ASSERT_TRUE(MoveCursorTo("CameraShakeButton", SDLK_s));
+    Press(SDLK_SPACE);
+    ASSERT_TRUE(MoveCursorTo("VsyncButton", SDLK_s));
+    Press(SDLK_SPACE);
+    Frames(2);
+    Shot("settings_ticks");
+    Press(SDLK_ESCAPE);
+    ASSERT_TRUE(UntilScene("MainMenu"));
+
+    EXPECT_EQ(TakeLoaded(), (Scenes{"IntroScene", "MainMenu", "SettignsMenu", "Language", "SettignsMenu", "SoundMenu",
+                                    "SettignsMenu", "ScreenResolution", "SettignsMenu", "MainMenu"}));
+    const json saved = SavedSettings();
+    EXPECT_EQ(saved.value("Language", -1), 1);
+    EXPECT_EQ(saved.value("Camera Shake", true), false);
+    EXPECT_EQ(saved.value("Vsync", true), false);
+    // Everything else as the first start wrote it.
+    json rest = saved, first = before;
+    for (const char* key : {"Language", "Camera Shake", "Vsync"})
+    {
+        rest.erase(key);
+        first.erase(key);
+    }
+    EXPECT_EQ(rest, first);
+}
+
+TEST_F(WalkExit, ExitAsksFirstAndYesClosesTheGame)
+{
+    SkipIntro();
+    const json before = SavedSettings();
+    ASSERT_TRUE(MoveCursorTo("ExitButton", SDLK_w));
+    Press(SDLK_SPACE);
+    Frames(2);
+    ASSERT_EQ(Cursor(), "No") << "no warning box over the main menu";
+    Shot("exit_warning");
+    // No: the box closes and the main menu has its cursor again.
+    Press(SDLK_SPACE);
+    Frames(2);
+    Press(SDLK_SPACE);
+    Frames(2);
+    EXPECT_EQ(Cursor(), "ExitButton");
+    ASSERT_TRUE(GetInstance<Window>()->mbOpen);
+    // Again, and Yes.
+    Press(SDLK_SPACE);
+    Frames(2);
+    ASSERT_EQ(Cursor(), "No");
+    Press(SDLK_d);
+    ASSERT_EQ(Cursor(), "Yes");
+    Press(SDLK_SPACE);
+    EXPECT_FALSE(GetInstance<Window>()->mbOpen) << "Yes did not close the game";
+    EXPECT_EQ(TakeLoaded(), (Scenes{"IntroScene", "MainMenu"}));
+    EXPECT_EQ(SavedSettings(), before);
 }
 
 } // namespace

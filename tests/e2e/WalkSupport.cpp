@@ -11,6 +11,8 @@
 #include "Game/Flow/KRODialogueManager.h"
 #include "Game/Flow/KROInGameStatesManager.h"
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <stb_image_write.h>
@@ -83,6 +85,9 @@ void WalkTest::SetUp()
 
 void WalkTest::TearDown()
 {
+    // Where the walk's time went, for whoever has to make it quicker.
+    for (const auto& [scene, frames] : mFrames)
+        std::printf("walk: %-20s %5d passes %6.1f s\n", scene.c_str(), frames, mSeconds[scene]);
     if (mState)
     {
         mState->Unload();
@@ -107,7 +112,13 @@ void WalkTest::TearDown()
 
 void WalkTest::Frame()
 {
+    // Fights at 30 passes a second, the fighters' motion as tuned; the screens around them in tenths of a
+    // second, which their clocks (all in seconds) take the same way.
+    mEngine->mStep = Match() ? 1.0 / 30.0 : mScreenStep;
+    const auto start = std::chrono::steady_clock::now();
     mEngine->Step(mState);
+    mSeconds[Scene()] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++mFrames[Scene()];
 }
 
 void WalkTest::Frames(int frames)
@@ -151,6 +162,16 @@ void WalkTest::Press(SDL_Keycode key, int held)
     Frames(2);
 }
 
+void WalkTest::SkipIntro()
+{
+    ASSERT_EQ(Scene(), "IntroScene");
+    // Space counts once the first logo has held for 0.75 s.
+    Frames(12);
+    Press(SDLK_SPACE);
+    ASSERT_TRUE(UntilScene("MainMenu", 60)) << "Space did not skip the intro";
+    Frames(3);
+}
+
 void WalkTest::PressPad(int pad, uint16_t buttons)
 {
     mPads.mState[pad].Gamepad.wButtons = buttons;
@@ -175,15 +196,22 @@ std::vector<std::string> WalkTest::TakeLoaded()
 
 std::string WalkTest::Cursor()
 {
-    // The menu of the scene, or the box that is open over it (it is found first when it holds the cursor).
-    for (const char* holder : {"Warning", "AISelection", "ButtonManager"})
-    {
-        GameObject* object = Menu::FindNamed(holder);
-        ButtonsManager* menu = object ? object->GetComp<ButtonsManager>() : nullptr;
-        if (menu && menu->mbNavigation && menu->mCursor1)
-            return menu->mCursor1->mOwner->mName;
-    }
-    return "";
+    // The menu that is showing: of the menus shown (their object and its parents enabled) with a cursor, the
+    // last in the scene, so a box opened over a menu (instanced after it) wins.
+    std::string name;
+    for (Space* space : GetInstance<KRO::Scene>()->mSpaces)
+        for (GameObject* object : space->GetDescendants())
+        {
+            ButtonsManager* menu = object->GetComp<ButtonsManager>();
+            if (!menu || !menu->mEnabled || !menu->mbNavigation || !menu->mCursor1)
+                continue;
+            bool shown = true;
+            for (GameObject* up = object; up && up != space; up = up->mParent)
+                shown = shown && up->mEnabled;
+            if (shown)
+                name = menu->mCursor1->mOwner->mName;
+        }
+    return name;
 }
 
 bool WalkTest::MoveCursorTo(const std::string& button, SDL_Keycode key, int tries)

@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ class InGameStatesManager;
 namespace KROTest::Walk
 {
 
-// The menu engine whose every pass moves the test's clock on by `mStep` seconds, just before the frame ends.
+// The menu engine whose every pass moves the test's clock on by `mStep` seconds, just before the frame ends
+// (a walk's passes take 1/30 s in a fight and 0.1 s elsewhere).
 class WalkEngine : public MenuEngine
 {
   public:
@@ -61,6 +63,8 @@ class WalkTest : public ::testing::Test
     // A key as a hand presses it: down for `held` passes, then up for two.
     void Press(SDL_Keycode key, int held = 2);
     static void PushKey(SDL_Keycode key, bool down);
+    // Space through the intro into the main menu, as an impatient player does.
+    void SkipIntro();
     // Pad `pad` (0 or 1): buttons down for two passes, then up for two.
     void PressPad(int pad, uint16_t buttons);
 
@@ -94,6 +98,8 @@ class WalkTest : public ::testing::Test
     // The objects, components and system entries now.
     static Census Count();
 
+    // The length of a pass outside the fights.
+    double mScreenStep = 0.1;
     TestPads mPads;
     WalkEngine* mEngine = nullptr;
     KRO::Editor* mState = nullptr;
@@ -101,6 +107,8 @@ class WalkTest : public ::testing::Test
     XdgDataHomeOverride mXdg;
     std::vector<std::string> mLoaded;
     size_t mTaken = 0;
+    std::map<std::string, int> mFrames;
+    std::map<std::string, double> mSeconds;
 };
 
 } // namespace KROTest::Walk
