@@ -169,7 +169,7 @@ TEST_F(WalkTraining, TrainingIsEnteredFromTheStageScreenAndLeftThroughThePauseMe
     Frames(3);
     Press(SDLK_d); // the Moth for the player
     Press(SDLK_SPACE);
-    Press(SDLK_s); // the Mafia as the dummy
+    Press(SDLK_s); // the Cat as the dummy: the second cursor starts on the Yokai
     Press(SDLK_SPACE);
     Frames(3);
     EXPECT_EQ(Menu::FindNamed("AISelection")->mEnabled, false) << "training shows the difficulty panel";
@@ -180,8 +180,11 @@ TEST_F(WalkTraining, TrainingIsEnteredFromTheStageScreenAndLeftThroughThePauseMe
     Press(SDLK_SPACE);
     ASSERT_TRUE(UntilScene("BGCat", 60)) << "training went elsewhere than straight to the stage";
     ASSERT_TRUE(Until([] { return MatchState() == "GameLoop"; }, 1200));
-    // The clock of training never ends a round: a minute and a half of play later the round still runs.
-    Frames(2700);
+    // Training never ends a round: neither a clock run out nor a dummy with no health left stops it.
+    Match()->mRoundTime = 0.5f;
+    ASSERT_NE(Match()->mHealths[1], nullptr);
+    *Match()->mHealths[1] = 0.0f;
+    Frames(150);
     ASSERT_EQ(MatchState(), "GameLoop");
     Shot("training_play");
     Press(SDLK_ESCAPE);
@@ -197,7 +200,7 @@ TEST_F(WalkTraining, TrainingIsEnteredFromTheStageScreenAndLeftThroughThePauseMe
     const json saved = SavedSettings();
     EXPECT_EQ(saved.value("GameMode", -1), 3);
     EXPECT_EQ(saved.value("Player1", -1), 1);
-    EXPECT_EQ(saved.value("Player2", -1), 3);
+    EXPECT_EQ(saved.value("Player2", -1), 2);
     EXPECT_EQ(saved.value("Map", -1), 2);
     EXPECT_FALSE(saved.contains("Winner")) << "training saved a result";
 }
@@ -375,8 +378,6 @@ TEST_F(WalkExit, ExitAsksFirstAndYesClosesTheGame)
     ASSERT_EQ(Cursor(), "No") << "no warning box over the main menu";
     Shot("exit_warning");
     // No: the box closes and the main menu has its cursor again.
-    Press(SDLK_SPACE);
-    Frames(2);
     Press(SDLK_SPACE);
     Frames(2);
     EXPECT_EQ(Cursor(), "ExitButton");

@@ -112,9 +112,11 @@ void WalkTest::TearDown()
 
 void WalkTest::Frame()
 {
-    // Fights at 30 passes a second, the fighters' motion as tuned; the screens around them in tenths of a
-    // second, which their clocks (all in seconds) take the same way.
-    mEngine->mStep = Match() ? 1.0 / 30.0 : mScreenStep;
+    // The fighting itself at 30 passes a second, the fighters' motion as tuned; the screens, and the match's
+    // announcements and waits around the rounds, in tenths of a second, which their clocks (all in seconds)
+    // take the same way.
+    const std::string match = MatchState();
+    mEngine->mStep = match == "GameLoop" || match == "RoundEnd" ? 1.0 / 30.0 : mScreenStep;
     const auto start = std::chrono::steady_clock::now();
     mEngine->Step(mState);
     mSeconds[Scene()] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
