@@ -78,9 +78,12 @@ TEST_F(WalkVersus, PlayerAgainstPlayerFromTheIntroToTheAfterFightDialogueAndBack
     Shot("versus_stages");
     Press(SDLK_SPACE);
     ASSERT_TRUE(UntilScene("FixedLobby"));
-    Frames(150);
+    // The left fighter's line before the fight, then Space skips the rest.
+    ASSERT_TRUE(Until([&] { return LobbyState() == "LeftDialogue"; }, 300));
+    Frames(40);
     Shot("versus_lobby_before");
-    ASSERT_TRUE(UntilScene("BGMafia", 1200)) << "the dialogue before the fight never led to the stage";
+    Press(SDLK_SPACE);
+    ASSERT_TRUE(UntilScene("BGMafia", 300)) << "the dialogue before the fight never led to the stage";
     PlayFight("versus");
     ASSERT_TRUE(UntilScene("FixedLobby", 300));
     Frames(150);
