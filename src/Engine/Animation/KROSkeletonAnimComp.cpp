@@ -19,7 +19,6 @@
 #include "Engine/Scene/KROTransformComp.h"
 
 #include <algorithm>
-#include <imgui.h>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -33,13 +32,13 @@ namespace
 // are drawn through their first 64 points.
 constexpr size_t kOutlinePoints = 64;
 float gOutline[kOutlinePoints * 2];
+} // namespace
 
-SpineData* LoadedData(const TResource<SpineData>* resource)
+SpineData* SkeletonAnimComp::LoadedData(const TResource<SpineData>* resource)
 {
     SpineData* data = resource ? resource->GetRawResource() : nullptr;
     return data && data->mSkeletonData && data->mStateData ? data : nullptr;
 }
-} // namespace
 
 SkeletonAnimComp::~SkeletonAnimComp()
 {
@@ -179,51 +178,6 @@ void SkeletonAnimComp::ToJson(json& j) const
         j["spineData"] = mSpineData->mName;
     else
         j["spineData"] = "null";
-}
-
-bool SkeletonAnimComp::Edit()
-{
-    if (SpineData* data = LoadedData(mSpineData))
-    {
-        spine::SkeletonData* skeleton = data->mSkeletonData.get();
-        const std::string nodes = "Nodes: " + std::to_string(skeleton->getBones().size());
-        if (ImGui::CollapsingHeader(nodes.c_str()))
-            for (const spine::BoneData* bone : skeleton->getBones())
-                ImGui::TextUnformatted(bone->getName().c_str());
-
-        const std::string animations = "Animations: " + std::to_string(skeleton->getAnimations().size());
-        if (ImGui::CollapsingHeader(animations.c_str()))
-            for (const spine::Animation* animation : skeleton->getAnimations())
-                if (ImGui::Selectable(animation->getName().c_str()))
-                    if (spine::Animation* found = FindAnimation(animation->getName().c_str()))
-                        mAnimState->setAnimation(0, found, true);
-
-        const std::string skins = "Skins: " + std::to_string(skeleton->getSkins().size());
-        if (ImGui::CollapsingHeader(skins.c_str()))
-            for (const spine::Skin* skin : skeleton->getSkins())
-                ImGui::TextUnformatted(skin->getName().c_str());
-    }
-
-    if (ImGui::TreeNode("Select Spine Data"))
-    {
-        std::vector<std::string> entries;
-        ListFolder("data\\Atlas\\", entries, nullptr);
-        for (const std::string& entry : entries)
-        {
-            if (entry.find("spinedata") == std::string::npos)
-                continue;
-            FilePath file;
-            file.SetPath(entry.c_str());
-            const std::string name = file.mName + file.mExtension;
-            if (ImGui::Selectable(name.c_str()))
-            {
-                mSpineData = GetInstance<ResourceManager>()->GetResource<SpineData>(name.c_str());
-                StartSkeleton();
-            }
-        }
-        ImGui::TreePop();
-    }
-    return false;
 }
 
 } // namespace KRO

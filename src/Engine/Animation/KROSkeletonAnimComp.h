@@ -88,6 +88,8 @@ class SkeletonAnimComp : public LogicComp
     // Builds the skeleton and starts it: setup pose at (0, 0), first animation looping, first skin.
     void StartSkeleton();
     void DeleteSkeleton();
+    // The resource's SpineData when its skeleton data and mix table loaded, else null.
+    static SpineData* LoadedData(const TResource<SpineData>* resource);
 };
 
 } // namespace KRO

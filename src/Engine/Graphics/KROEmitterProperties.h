@@ -37,6 +37,9 @@ enum EmitShape : int32_t
     ES_COUNT = 4, // like every value outside 0..3, places nothing
 };
 
+// The folder of the particle images, where the editor also saves its settings.
+inline constexpr const char* kParticleFolder = "data\\Particles\\";
+
 class EmitterProperties : public IBase
 {
     KRO_RTTI(EmitterProperties, IBase)
