@@ -68,9 +68,7 @@ TEST_F(GameData, EverySceneFileLoadsWithoutAWord)
         ClearRecordedMessageBoxes();
         Visit(name);
         Frames(30);
-        EXPECT_TRUE(RecordedReports().empty() && RecordedMessageBoxes().empty())
-            << name << " said:\n"
-            << Reports();
+        EXPECT_TRUE(RecordedReports().empty() && RecordedMessageBoxes().empty()) << name << " said:\n" << Reports();
     }
 }
 
@@ -81,7 +79,8 @@ struct NamedFile
     std::string where;
 };
 
-const std::regex kFileName(R"(^[A-Za-z0-9_ .\\/-]+\.(png|wav|mp3|arch|spinedata|json|ttf|shader|model|gfx|atlas|vert|frag)$)");
+const std::regex
+    kFileName(R"(^[A-Za-z0-9_ .\\/-]+\.(png|wav|mp3|arch|spinedata|json|ttf|shader|model|gfx|atlas|vert|frag)$)");
 
 void CollectStrings(const json& value, const std::string& where, std::vector<NamedFile>& out)
 {
@@ -117,8 +116,7 @@ void CollectCodeNames(const fs::path& folder, std::vector<NamedFile>& out)
         std::stringstream text;
         text << in.rdbuf();
         const std::string source = text.str();
-        for (auto it = std::sregex_iterator(source.begin(), source.end(), literal); it != std::sregex_iterator();
-             ++it)
+        for (auto it = std::sregex_iterator(source.begin(), source.end(), literal); it != std::sregex_iterator(); ++it)
         {
             // The tail of a name put together (`character + "Icon2.png"`) is checked with the whole names below.
             size_t before = static_cast<size_t>(it->position(0));
@@ -215,11 +213,31 @@ TEST_F(GameData, EveryFileASceneAnArchetypeASkeletonOrTheCodeNamesIsThere)
         for (const char* answer : {"0", "1"})
             for (const char* language : {"", "_es", "_eus"})
                 named.push_back({std::string("Answer_") + question + "_" + answer + language + ".json", "answers"});
-    for (const char* archetype :
-         {"Yokai", "Moth", "CatKeeper", "Mafia", "CatInvisibleBullet", "CatBomb", "MafiaRock", "MothBullet", "Words",
-          "Warning", "AISelection", "InvitationBox", "CorruptedMenu", "LoadingScreen", "BlackScreen", "Bedroom",
-          "MissionComplete", "GameOver", "InGamePause", "InGameSettings", "InGameSoundMenu", "InGameScreenMenu",
-          "InGameLanguageMenu", "Controls1", "Controls2"})
+    for (const char* archetype : {"Yokai",
+                                  "Moth",
+                                  "CatKeeper",
+                                  "Mafia",
+                                  "CatInvisibleBullet",
+                                  "CatBomb",
+                                  "MafiaRock",
+                                  "MothBullet",
+                                  "Words",
+                                  "Warning",
+                                  "AISelection",
+                                  "InvitationBox",
+                                  "CorruptedMenu",
+                                  "LoadingScreen",
+                                  "BlackScreen",
+                                  "Bedroom",
+                                  "MissionComplete",
+                                  "GameOver",
+                                  "InGamePause",
+                                  "InGameSettings",
+                                  "InGameSoundMenu",
+                                  "InGameScreenMenu",
+                                  "InGameLanguageMenu",
+                                  "Controls1",
+                                  "Controls2"})
         named.push_back({std::string(archetype) + ".arch", "archetypes instanced by name"});
     for (const char* sound : {"3.wav", "2.wav", "1.wav", "KO.wav", "BlackBG.png", "Default.png", "Cynax_V1.ttf",
                               "text.shader", "GlitchEffects.shader"})

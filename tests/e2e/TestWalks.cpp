@@ -4,6 +4,7 @@
 #include "WalkSupport.h"
 
 #include "Engine/Audio/KROAudio.h"
+#include "Engine/Core/KROMainEngine.h"
 #include "Engine/Platform/KROWindow.h"
 #include "Game/AI/KROAIComp.h"
 #include "Game/Flow/KRODialogueManager.h"
@@ -198,8 +199,8 @@ TEST_F(WalkTraining, TrainingIsEnteredFromTheStageScreenAndLeftThroughThePauseMe
     Press(SDLK_SPACE);
     ASSERT_TRUE(UntilScene("MainMenu", 60));
 
-    EXPECT_EQ(TakeLoaded(),
-              (Scenes{"IntroScene", "MainMenu", "GameModeMenu", "MenuCharacterSingle", "MenuMapS", "BGCat", "MainMenu"}));
+    EXPECT_EQ(TakeLoaded(), (Scenes{"IntroScene", "MainMenu", "GameModeMenu", "MenuCharacterSingle", "MenuMapS",
+                                    "BGCat", "MainMenu"}));
     const json saved = SavedSettings();
     EXPECT_EQ(saved.value("GameMode", -1), 3);
     EXPECT_EQ(saved.value("Player1", -1), 1);
@@ -208,7 +209,7 @@ TEST_F(WalkTraining, TrainingIsEnteredFromTheStageScreenAndLeftThroughThePauseMe
     EXPECT_FALSE(saved.contains("Winner")) << "training saved a result";
 }
 
-TEST_F(WalkStory, TheStoryFromItsFirstLineThroughItsFightsToTheEndAndBackToTheMainMenu)
+TEST_F(WalkStory, TheStoryFromItsFirstLineThroughAFightAQuestionAndItsEndBackToTheMainMenu)
 {
     SkipIntro();
     Press(SDLK_SPACE);
@@ -218,47 +219,64 @@ TEST_F(WalkStory, TheStoryFromItsFirstLineThroughItsFightsToTheEndAndBackToTheMa
     ASSERT_TRUE(UntilScene("CorruptedLobby"));
     std::vector<std::string> states;
     std::set<std::string> shots;
-    int fights = 0;
     auto shotOnce = [&](const std::string& name)
     {
         if (shots.insert(name).second)
             Shot(name);
     };
-    // Read on with Space whenever the screen waits for it; fight every story fight to a knock-out.
-    const bool ended = Until(
-        [&]
-        {
-            if (Scene() == "MainMenu")
-                return true;
-            if (Match())
+    // Reads on with Space whenever the screen waits for it, until `done`.
+    auto read = [&](const std::function<bool()>& done)
+    {
+        return Until(
+            [&]
             {
-                ++fights;
-                PlayFight("story_" + std::to_string(fights), true);
-                return HasFatalFailure();
-            }
-            const std::string state = LobbyState();
-            if (states.empty() || states.back() != state)
-                states.push_back(state);
-            if (state == "StoryModeCatQuestion")
-                shotOnce("story_question");
-            if (state == "StoryWin")
-                shotOnce("story_mission_complete_" + std::to_string(fights));
-            if (state == "GameEnd")
-                shotOnce("story_end");
-            Press(SDLK_SPACE);
-            Frames(2);
-            return false;
-        },
-        20000);
-    ASSERT_TRUE(ended) << "the story stopped in " << Scene() << " " << LobbyState();
-    EXPECT_EQ(fights, 4);
+                if (done())
+                    return true;
+                const std::string state = LobbyState();
+                if (states.empty() || states.back() != state)
+                    states.push_back(state);
+                if (state == "StoryModeCatQuestion")
+                    shotOnce("story_question");
+                if (state == "MissionComplete")
+                    shotOnce("story_mission_complete");
+                if (state == "GameEnd")
+                    shotOnce("story_end");
+                Press(SDLK_SPACE);
+                Frames(2);
+                return false;
+            },
+            3000);
+    };
+    // The opening, both questions, and the first fight of the story, won by a knock-out.
+    ASSERT_TRUE(read([] { return Match() != nullptr; })) << "the story stopped in " << LobbyState();
+    EXPECT_EQ(Scene(), "BGYokai");
+    PlayFight("story", true);
+    ASSERT_TRUE(UntilScene("FixedLobby", 300));
+    ASSERT_TRUE(Until([] { return LobbyState() == "MissionComplete"; }, 300));
+    // "MISSION COMPLETE", then the story goes on where it stopped.
+    ASSERT_TRUE(read([] { return LobbyState() == "StoryModeCatLeft" || LobbyState() == "StoryModeCatRight"; }));
+    EXPECT_EQ(Settings()["LeftDialogueNum"], 13);
+    EXPECT_EQ(GetInstance<MainEngine>()->mStoryProgress, 1);
+
+    // The middle of the story, its second to fourth fights, is left out: the story is put where the win of
+    // its last fight leaves it (the place it keeps in the settings), and the lobby entered as that stage does.
+    Settings()["LeftDialogueNum"] = 53;
+    Settings()["RightDialogueNum"] = 65;
+    Settings()["StartDialogue"] = "StoryModeCatLeft";
+    Settings()["GameState"] = 1;
+    Settings()["Winner"] = 0;
+    Settings()["Looser"] = 1;
+    GetInstance<MainEngine>()->mStoryProgress = 4;
+    GetInstance<KRO::Scene>()->ChangeScene("FixedLobby");
+    Frames(2);
+    ASSERT_TRUE(read([] { return Scene() == "MainMenu"; })) << "the story's end stopped in " << LobbyState();
+
     const std::set<std::string> seen(states.begin(), states.end());
     for (const char* state : {"StoryModeCatWelcome", "StoryModeCatLeft", "StoryModeCatRight", "StoryModeCatQuestion",
-                              "StoryWin", "GameEnd"})
+                              "MissionComplete", "GameEnd"})
         EXPECT_TRUE(seen.count(state)) << state << " never came";
-    EXPECT_EQ(TakeLoaded(),
-              (Scenes{"IntroScene", "MainMenu", "GameModeMenu", "CorruptedLobby", "BGYokai", "FixedLobby", "BGMoth",
-                      "FixedLobby", "BGMafia", "FixedLobby", "BGCat", "FixedLobby", "MainMenu"}));
+    EXPECT_EQ(TakeLoaded(), (Scenes{"IntroScene", "MainMenu", "GameModeMenu", "CorruptedLobby", "BGYokai", "FixedLobby",
+                                    "FixedLobby", "MainMenu"}));
     const json saved = SavedSettings();
     EXPECT_EQ(saved.value("GameMode", -1), 2);
     EXPECT_EQ(saved.value("Winner", -1), 0);

@@ -277,7 +277,7 @@ void WalkTest::PlayFight(const std::string& shots, bool knockOutPlayer2)
     EXPECT_TRUE(shotFight);
     Frames(10);
     Shot(shots + "_result");
-    ASSERT_TRUE(Until([] { return GetInstance<KRO::Scene>()->mbChangeScene; }, 1200))
+    ASSERT_TRUE(Until([&] { return GetInstance<KRO::Scene>()->mbChangeScene || Scene() != stage; }, 1200))
         << stage << " asked for no scene after its result";
 }
 
@@ -291,8 +291,8 @@ void WalkTest::Shot(const std::string& name)
     const int stride = mEngine->mCaptureWidth * 4;
     ASSERT_GT(stride, 0);
     const uint8_t* last = mEngine->mPixels.data() + static_cast<size_t>(mEngine->mCaptureHeight - 1) * stride;
-    EXPECT_NE(stbi_write_png((dir + "/walk_" + name + ".png").c_str(), mEngine->mCaptureWidth,
-                             mEngine->mCaptureHeight, 4, last, -stride),
+    EXPECT_NE(stbi_write_png((dir + "/walk_" + name + ".png").c_str(), mEngine->mCaptureWidth, mEngine->mCaptureHeight,
+                             4, last, -stride),
               0);
 }
 

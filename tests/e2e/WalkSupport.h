@@ -40,8 +40,7 @@ class WalkEngine : public MenuEngine
 // systems that keep lists of scene objects.
 struct Census
 {
-    size_t objects = 0, components = 0, logic = 0, bodies = 0, colliders = 0, audio = 0, cameras = 0,
-           renderables = 0;
+    size_t objects = 0, components = 0, logic = 0, bodies = 0, colliders = 0, audio = 0, cameras = 0, renderables = 0;
     bool operator==(const Census&) const = default;
 };
 std::string Describe(const Census& c);
