@@ -237,8 +237,6 @@ TEST_F(WalkStory, TheStoryFromItsFirstLineThroughAFightAQuestionAndItsEndBackToT
                     states.push_back(state);
                 if (state == "StoryModeCatQuestion")
                     shotOnce("story_question");
-                if (state == "MissionComplete")
-                    shotOnce("story_mission_complete");
                 if (state == "GameEnd")
                     shotOnce("story_end");
                 Press(SDLK_SPACE);
@@ -253,6 +251,10 @@ TEST_F(WalkStory, TheStoryFromItsFirstLineThroughAFightAQuestionAndItsEndBackToT
     PlayFight("story", true);
     ASSERT_TRUE(UntilScene("FixedLobby", 300));
     ASSERT_TRUE(Until([] { return LobbyState() == "MissionComplete"; }, 300));
+    // The card is up once the screen's black has cleared.
+    Frames(15);
+    ASSERT_EQ(LobbyState(), "MissionComplete");
+    Shot("story_mission_complete");
     // "MISSION COMPLETE", then the story goes on where it stopped.
     ASSERT_TRUE(read([] { return LobbyState() == "StoryModeCatLeft" || LobbyState() == "StoryModeCatRight"; }));
     EXPECT_EQ(Settings()["LeftDialogueNum"], 13);

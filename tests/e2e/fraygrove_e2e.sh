@@ -225,7 +225,8 @@ boot-failure)
 own-display)
     # Any test program that needs the display's pointer and keyboard focus to itself.
     start_x
-    timeout -s KILL 240 "$program" >"$work/program.out" 2>"$work/program.err"
+    # E2E_TIME_LIMIT (seconds, 240 when unset) for programs that play long stretches of the game.
+    timeout -s KILL "${E2E_TIME_LIMIT:-240}" "$program" >"$work/program.out" 2>"$work/program.err"
     status=$?
     tail -n 5 "$work/program.out"
     [ "$status" = 0 ] || fail "the test program ended with status $status"
@@ -250,7 +251,7 @@ versus-computer)
     mkdir -p "$artifacts"
     start_x
     start_wm
-    FRAYGROVE_FRAME_COUNT="$work/frames" LD_PRELOAD="$counter" timeout -s KILL 240 "$program" \
+    FRAYGROVE_FRAME_COUNT="$work/frames" LD_PRELOAD="$counter" timeout -s KILL 500 "$program" \
         >"$work/game.out" 2>"$work/game.err" &
     game=$!
     pids+=($game)
@@ -296,13 +297,15 @@ versus-computer)
     press d # the Moth's stage
     sleep 0.3
     press space
-    within 20 said LeftDialogue || fail "no dialogue before the fight"
+    within 30 said FadingDialogue || fail "no dialogue screen after the stage screen"
+    # The lobby fades in one step a frame, so a slow machine takes a while.
+    within 120 said LeftDialogue || fail "no line on the dialogue screen before the fight"
     sleep 1.0
     press space # skips the lines
-    within 30 said Counter || fail "the fight never began its countdown"
+    within 90 said Counter || fail "the fight never began its countdown"
     sleep 0.5
     shot stage
-    within 30 said GameLoop || fail "the round never started"
+    within 90 said GameLoop || fail "the round never started"
     read -r frames0 time0 <"$work/frames"
     # Walk in and attack for a while.
     xdotool keydown d
