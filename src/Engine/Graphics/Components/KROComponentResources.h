@@ -23,11 +23,12 @@ template <typename T> T* Loaded(const TResource<T>* resource)
 }
 
 // "data\\Images\\a.png" -> "a.png": blocks and pickers name resources by path, only the file name counts.
+// What FilePath gives as name plus extension (everything after the last separator of either kind), taken
+// directly, since every sprite of a scene being loaded names three or four resources.
 inline std::string FileNameWithExtension(const std::string& path)
 {
-    FilePath file;
-    file.SetPath(path.c_str());
-    return file.mName + file.mExtension;
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace KRO::ComponentResources
