@@ -22,7 +22,8 @@ function(kro_add_test name)
     add_test(NAME ${name}
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/fraygrove_e2e.sh own-display $<TARGET_FILE:${name}>
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-    set_tests_properties(${name} PROPERTIES LABELS gl TIMEOUT 300)
+    # A whole binary of window tests can take minutes on a loaded machine; the limit is for a hang.
+    set_tests_properties(${name} PROPERTIES LABELS gl TIMEOUT 600 ENVIRONMENT "E2E_TIME_LIMIT=540")
     return()
   endif()
   if(T_GL)

@@ -7,7 +7,8 @@
 #   fraygrove_e2e.sh <case> <program>
 #
 # Cases: window-title, second-instance, alt-f4, f11-fullscreen, no-wm-fullscreen, startup-failure, boot-failure,
-# no-data-folder, sigterm-running, sigterm-box, sigint-box, box-alt-f4; focus (which
+# no-data-folder, sigterm-running, sigterm-box, sigint-box, box-alt-f4, versus-computer (a fight against the
+# computer from the intro on, with screenshots and its frame rate); focus (which
 # runs <program>, an in-process test of the focus pause, under a window manager); own-display (runs the test
 # program <program> on an X server of its own). Run from the repository root, where the game finds its data.
 set -uo pipefail
@@ -381,7 +382,8 @@ box-alt-f4)
 own-display)
     # Any test program that needs the display's pointer and keyboard focus to itself.
     start_x
-    timeout -s KILL 240 "$program" >"$work/program.out" 2>"$work/program.err"
+    # E2E_TIME_LIMIT (seconds, 240 when unset) for programs that play long stretches of the game.
+    timeout -s KILL "${E2E_TIME_LIMIT:-240}" "$program" >"$work/program.out" 2>"$work/program.err"
     status=$?
     tail -n 5 "$work/program.out"
     [ "$status" = 0 ] || fail "the test program ended with status $status"
@@ -394,6 +396,98 @@ focus)
     status=$?
     cat "$work/focus.out"
     [ "$status" = 0 ] || fail "the focus test ended with status $status"
+    ;;
+
+versus-computer)
+    # From the intro through the menus into a fight against the computer, on key presses alone, as a player
+    # plays it: fraygrove_e2e.sh versus-computer <program> <screen_probe> <frame counter library> <artifacts>.
+    # The frames shown are counted from outside: the library, preloaded, counts the buffer swaps.
+    probe="$3"
+    counter="$4"
+    artifacts="$5"
+    mkdir -p "$artifacts"
+    start_x
+    start_wm
+    FRAYGROVE_FRAME_COUNT="$work/frames" LD_PRELOAD="$counter" timeout -s KILL 500 "$program" \
+        >"$work/game.out" 2>"$work/game.err" &
+    game=$!
+    pids+=($game)
+    wait_window
+    focus_game
+    # The game's states announce themselves on its standard output, one name a line.
+    said() { grep -qE "^$1\$" "$work/game.out"; }
+    within() { local limit=$1; shift; for _ in $(seq $((limit * 10))); do "$@" && return 0; sleep 0.1; done; return 1; }
+    shot() { "$probe" "$artifacts/e2e_$1.png" >/dev/null || fail "no screenshot $1"; }
+    box() { "$probe" - "$1" | sed -n 's/^box 0 //p'; }
+    menu_plate_lit()
+    {
+        local b
+        b="$(box 680,540,700,570)"
+        [ "$(cut -d' ' -f1 <<<"$b")" -gt 180 ] && [ "$(cut -d' ' -f2 <<<"$b")" -gt 170 ]
+    }
+
+    within 30 said HVIntro || fail "the intro never started"
+    sleep 1.2
+    press space
+    within 10 menu_plate_lit || fail "Space did not lead from the intro to the main menu"
+    sleep 0.5
+    shot main_menu
+    press space # Play
+    sleep 1.0
+    press s # against the computer
+    sleep 0.3
+    press space
+    within 10 said LeftChSelt || fail "no character screen after the game-mode menu"
+    sleep 1.0
+    shot character_screen
+    press space # the Yokai for the player
+    sleep 0.3
+    press d # the Moth for the computer
+    sleep 0.3
+    press space
+    sleep 0.5
+    press space # the difficulty panel: easy
+    sleep 0.5
+    press space # go on
+    sleep 1.5
+    shot stage_screen
+    press d # the Moth's stage
+    sleep 0.3
+    press space
+    within 30 said FadingDialogue || fail "no dialogue screen after the stage screen"
+    # The lobby fades in one step a frame, so a slow machine takes a while.
+    within 120 said LeftDialogue || fail "no line on the dialogue screen before the fight"
+    sleep 1.0
+    press space # skips the lines
+    within 90 said Counter || fail "the fight never began its countdown"
+    sleep 0.5
+    shot stage
+    within 90 said GameLoop || fail "the round never started"
+    read -r frames0 time0 <"$work/frames"
+    # Walk in and attack for a while.
+    xdotool keydown d
+    sleep 1.5
+    xdotool keyup d
+    for _ in 1 2 3; do press f; sleep 0.2; done
+    shot fight
+    sleep 2
+    read -r frames1 time1 <"$work/frames"
+    fps="$(awk -v f="$((frames1 - frames0))" -v a="$time0" -v b="$time1" 'BEGIN { printf "%.1f", f / (b - a) }')"
+    echo "frames per second over the fight: $fps ($((frames1 - frames0)) buffer swaps in $(awk -v a="$time0" \
+        -v b="$time1" 'BEGIN { printf "%.2f", b - a }') s, counted by a preloaded counter of SDL_GL_SwapWindow)"
+    # What the fight shows: the life bar's two halves across the top, the clock, two fighters on the stage.
+    bar="$(box 350,50,1570,95)"
+    [ "$(cut -d' ' -f4 <<<"$bar")" -gt 20 ] || fail "no life bar across the top: $bar"
+    clock="$(box 880,80,1040,160)"
+    [ "$(cut -d' ' -f4 <<<"$clock")" -gt 10 ] || fail "no clock under the life bar: $clock"
+    still_running || fail "the game ended during the fight"
+    focus_game
+    press_until alt+F4 game_ended || fail "Alt+F4 did not end the game"
+    finish "$game" 10
+    [ "$status" = 0 ] || fail "the game ended with status $status"
+    settings="$XDG_DATA_HOME/Fraygrove/gameModeManager.json"
+    python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); sys.exit(0 if d["GameMode"] == 1 and d["Player1"] == 0 and d["Player2"] == 1 and d["Map"] == 1 and d["AI"] == 0 else 1)' "$settings" ||
+        fail "the settings file is not the one the menus left: $(cat "$settings")"
     ;;
 
 *)
