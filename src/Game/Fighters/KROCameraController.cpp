@@ -1,5 +1,6 @@
 #include "Game/Fighters/KROCameraController.h"
 
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSettings.h"
 #include "Engine/Core/KROSingleton.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 namespace KRO
@@ -30,7 +30,7 @@ void ReadFloatKey(const json& j, const char* key, float& out)
     if (it->is_number())
         out = it->get<float>();
     else
-        std::fprintf(stderr, "CameraController block: key \"%s\" is not a number; the current value is kept\n", key);
+        Report("CameraController block", "key \"%s\" is not a number; the current value is kept", key);
 }
 
 void ReadBoolKey(const json& j, const char* key, bool& out)
@@ -41,7 +41,7 @@ void ReadBoolKey(const json& j, const char* key, bool& out)
     if (it->is_boolean())
         out = it->get<bool>();
     else
-        std::fprintf(stderr, "CameraController block: key \"%s\" is not a boolean; the current value is kept\n", key);
+        Report("CameraController block", "key \"%s\" is not a boolean; the current value is kept", key);
 }
 
 TransformComp* FindPlayerTransform(const char* tag)

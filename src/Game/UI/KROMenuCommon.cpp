@@ -1,5 +1,6 @@
 #include "Game/UI/KROMenuCommon.h"
 
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSettings.h"
 #include "Engine/Core/KROSingleton.h"
@@ -12,7 +13,6 @@
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <utility>
@@ -135,7 +135,7 @@ void ReportMissing(const char* typeName, const char* key)
 {
     static std::set<std::pair<std::string, std::string>> reported;
     if (reported.emplace(typeName, key).second)
-        std::fprintf(stderr, "%s: block without \"%s\"; the value stays as it was\n", typeName, key);
+        Report(typeName, "block without \"%s\"; the value stays as it was", key);
 }
 
 } // namespace

@@ -195,7 +195,7 @@ TEST(DialogueWindow, LobbyBeforeAFightSpeaksAndASpacePressMovesOnToTheStage)
     const std::vector<std::string> expected = {"FadingDialogue", "LeftDialogue", "RightDialogue", "ExitDialogue"};
     EXPECT_EQ(watch.states, expected);
     EXPECT_FALSE(watch.sawRightPortraitDuringLeft);
-    EXPECT_EQ(watch.requested, "data\\Scenes\\BGMoth.json");
+    EXPECT_EQ(watch.requested, "data/Scenes/BGMoth.json");
     ASSERT_EQ(watch.shots.size(), 3u);
     for (const Shot& shot : watch.shots)
         EXPECT_TRUE(std::filesystem::exists(shot.path)) << shot.path;
