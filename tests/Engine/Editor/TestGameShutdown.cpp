@@ -6,21 +6,18 @@
 #include "Engine/Audio/KROAudio.h"
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSingleton.h"
-#include "Engine/Editor/KROEditor.h"
 #include "Engine/Logic/KROLogicSystem.h"
 #include "Engine/Physics/KROCollisionSystem.h"
 #include "Engine/Physics/KROPhysics.h"
 #include "Engine/Platform/KROClock.h"
-#include "Engine/Platform/KROGamepad.h"
 #include "Engine/Platform/KROMessageBox.h"
 #include "Engine/Platform/KROWindow.h"
 #include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
-#include "Support/NoPads.h"
+#include "Support/GameWindow.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -48,8 +45,8 @@ struct Census
 void PrintTo(const Census& c, std::ostream* out)
 {
     *out << "{" << c.scene << ": objects " << c.objects << ", components " << c.components << ", colliders "
-         << c.colliders << ", bodies " << c.bodies << ", logic " << c.logic << ", audio " << c.audio
-         << ", resources " << c.resources << "}";
+         << c.colliders << ", bodies " << c.bodies << ", logic " << c.logic << ", audio " << c.audio << ", resources "
+         << c.resources << "}";
 }
 
 void CountTree(const GameObject* object, Census& census)
@@ -119,21 +116,23 @@ class WalkingEngine : public MainEngine
 
 TEST(GameShutdown, MenuScenesComeBackAlikeAndTheGameEndsWithNothingLeft)
 {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    KROTest::NoPads noPads;
-    SetPadSource(&noPads);
-    SetMessageBoxRecording(true);
+    KROTest::GameWindowRun run;
     Walk walk;
     gWalk = &walk;
     walk.started = Now();
-
-    auto* engine = new WalkingEngine();
-    SingletonRegistry()[MainEngine::GetStaticType()] = engine;
-    engine->mSettings = {{"Language", 0}, {"Camera Shake", true}, {"Vsync", false},   {"Player1", 0},
-                         {"Player2", 1},  {"Player1Skin", 0},     {"Player2Skin", 0}, {"Map", 0},
-                         {"GameMode", 0}, {"GameState", 0}};
-    ASSERT_TRUE(engine->Initialize());
-    engine->Run(new Editor());
+    // The boot stays in the intro; the walk asks for every scene itself.
+    ASSERT_TRUE(run.Run(new WalkingEngine(),
+                        {{"Language", 0},
+                         {"Camera Shake", true},
+                         {"Vsync", false},
+                         {"Player1", 0},
+                         {"Player2", 1},
+                         {"Player1Skin", 0},
+                         {"Player2Skin", 0},
+                         {"Map", 0},
+                         {"GameMode", 0},
+                         {"GameState", 0}},
+                        ""));
 
     ASSERT_EQ(walk.seen.size(), kWalk.size());
     for (size_t i = 0; i < kWalk.size(); ++i)
@@ -151,11 +150,8 @@ TEST(GameShutdown, MenuScenesComeBackAlikeAndTheGameEndsWithNothingLeft)
     EXPECT_TRUE(RecordedMessageBoxes().empty());
 
     // The program's own end: every singleton goes, then the platform layer.
-    DeleteAllSingletons();
-    ShutdownPlatform();
+    run.End();
     EXPECT_EQ(FindInstance<Scene>(), nullptr);
-    SetMessageBoxRecording(false);
-    SetPadSource(nullptr);
     gWalk = nullptr;
 }
 
