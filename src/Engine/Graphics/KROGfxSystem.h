@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace KRO
 {
@@ -38,7 +40,8 @@ class Graphics : public IBase
     // Installs the scene's clear hook "Graphics": a scene clear empties the camera list and both renderable
     // maps and forgets the editor camera object.
     Graphics();
-    // Deletes the debug line batch and forgets the line program; never deletes a camera or renderable.
+    // Deletes the debug line batch and the built-in programs and forgets the line program; never deletes a
+    // camera or renderable.
     ~Graphics() override;
     // The instance while one exists, else null; never creates one (for destructors running at exit).
     static Graphics* Live();
@@ -109,6 +112,8 @@ class Graphics : public IBase
     };
     std::unordered_map<const Renderable*, OpaqueEntry> mOpaqueIndex;
     std::unordered_map<const Renderable*, size_t> mTranslucentCount;
+    // The built-in programs Initialize makes; the graphics registry only names them.
+    std::vector<std::unique_ptr<ShaderProgram>> mBuiltInPrograms;
 
     // Takes the renderable's opaque entry out, if it has one.
     void EraseOpaque(const Renderable* renderable);
