@@ -3,7 +3,7 @@ include(GoogleTest)
 # kro_add_test(<name> SOURCES ... [LIBS ...] [GL] [NOMAIN] [OWNDISPLAY] [LEAK])
 #   GL: the test needs an X display and OpenGL; it is labelled "gl" and skipped by the sanitizer pass.
 #   LEAK: a GL test that the sanitizer pass runs all the same (labelled "leak" too), for the leak checks of
-#   what only runs with a display.
+#   what only runs with a display; the whole binary runs as one test.
 #   NOMAIN: the test gives its own main().
 #   OWNDISPLAY: a GL test that needs the keyboard focus of a display to itself (the game pauses when its
 #   window loses focus, and every window a test beside it opens takes the focus); the whole binary runs as one
@@ -33,7 +33,10 @@ function(kro_add_test name)
     set(labels nogl)
   endif()
   if(T_LEAK)
-    list(APPEND labels leak)
+    # The whole binary as one test: discovered tests take a single label.
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS "${labels};leak" ENVIRONMENT "SDL_AUDIODRIVER=dummy;KRO_TEST=1")
+    return()
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

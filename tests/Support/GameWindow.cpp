@@ -8,8 +8,10 @@
 #include "Engine/Scene/KROScene.h"
 
 #include <GL/glew.h>
+#include <dlfcn.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <stb_image_write.h>
 
 namespace KROTest
@@ -62,6 +64,26 @@ void PushKey(SDL_Keycode key, SDL_Scancode scancode, bool down)
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
 }
 
+namespace
+{
+
+// The OpenGL driver unloads itself when the display closes; kept resident, whatever it keeps at exit is
+// still named by its module, so the leak check's suppression of the driver's own allocations applies.
+void KeepGLDriverResident()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*)
+        {
+            const std::string path = info->dlpi_name ? info->dlpi_name : "";
+            if (path.find("/dri/") != std::string::npos)
+                dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+} // namespace
+
 void GameInScene::Load()
 {
     Editor::Load();
@@ -98,6 +120,7 @@ bool GameWindowRun::Run(MainEngine* engine, const json& settings, const std::str
     engine->mSettings = settings;
     if (!engine->Initialize())
         return false;
+    KeepGLDriverResident();
     engine->Run(new GameInScene(scene));
     return true;
 }

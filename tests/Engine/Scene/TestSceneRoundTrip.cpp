@@ -5,6 +5,7 @@
 // it fails there.
 #include "Engine/Scene/DataTreeFixture.h"
 #include "Engine/Scene/SceneFiles.h"
+#include "Support/SceneCensus.h"
 
 #include "Engine/Audio/KROAudio.h"
 #include "Engine/Audio/KROAudioComp.h"
@@ -87,55 +88,30 @@ json Box(bool isStatic)
             {"Render", false},     {"Position", {0.0, 0.0, 0.0}}, {"Scale", {10.0, 10.0}}, {"Rotation", 0.0}};
 }
 
-// What is alive and listed at one moment.
+// What is alive and listed at one moment: the scene and the systems, the CountedComp instances alive
+// anywhere, and the handlers of the broadcast they listen to.
 struct Census
 {
-    int objects = 0;      // game objects in the scene's spaces, the spaces included
-    int components = 0;   // components on them
-    int counted = 0;      // CountedComp instances alive anywhere
-    size_t colliders = 0; // in the collision system's lists
-    size_t bodies = 0;
-    size_t logic = 0;
-    size_t audio = 0;
+    SceneCensus scene;
+    int counted = 0;
     size_t pingHandlers = 0;
-    size_t resources = 0;
 
     bool operator==(const Census&) const = default;
 };
 
-void CountTree(const GameObject* object, Census& census)
-{
-    ++census.objects;
-    census.components += static_cast<int>(object->mComponents.size());
-    for (const GameObject* child : object->mChildren)
-        CountTree(child, census);
-}
-
 Census TakeCensus()
 {
     Census census;
-    for (const Space* space : GetInstance<Scene>()->mSpaces)
-        CountTree(space, census);
+    census.scene = TakeSceneCensus();
     census.counted = CountedComp::sLive;
-    const CollisionSystem* collision = GetInstance<CollisionSystem>();
-    for (const auto& [space, list] : collision->mDynamic)
-        census.colliders += list.size();
-    for (const auto& [space, list] : collision->mStatic)
-        census.colliders += list.size();
-    census.bodies = GetInstance<Physics>()->mBodies.size();
-    census.logic = GetInstance<LogicSystem>()->mComponents.size();
-    census.audio = GetInstance<KRO::Audio>()->mComps.size();
     census.pingHandlers = GetInstance<EventSystem>()->HandlerCount(nullptr, "PingEvent");
-    for (const auto& [type, table] : GetInstance<ResourceManager>()->mResources)
-        census.resources += table.size();
     return census;
 }
 
 void PrintTo(const Census& c, std::ostream* out)
 {
-    *out << "{objects " << c.objects << ", components " << c.components << ", counted " << c.counted << ", colliders "
-         << c.colliders << ", bodies " << c.bodies << ", logic " << c.logic << ", audio " << c.audio
-         << ", ping handlers " << c.pingHandlers << ", resources " << c.resources << "}";
+    PrintTo(c.scene, out);
+    *out << " counted " << c.counted << ", ping handlers " << c.pingHandlers;
 }
 
 int PingsHeard(const GameObject* object)
@@ -219,16 +195,16 @@ TEST_F(SceneRoundTrip, EachSceneHoldsTheSameAgainEveryTimeItIsOn)
 {
     const Census a = ChangeTo("A");
     // Spaces 2, objects 6 + the spark placed at the start; the lists hold what the scene has.
-    EXPECT_EQ(a.objects, 2 + 6 + 1);
+    EXPECT_EQ(a.scene.objects, 2 + 6 + 1);
     EXPECT_EQ(a.counted, 5);
-    EXPECT_EQ(a.colliders, 2u);
-    EXPECT_EQ(a.bodies, 2u);
-    EXPECT_EQ(a.audio, 1u);
+    EXPECT_EQ(a.scene.colliders, 2u);
+    EXPECT_EQ(a.scene.bodies, 2u);
+    EXPECT_EQ(a.scene.audio, 1u);
     EXPECT_EQ(a.pingHandlers, 5u);
     const Census b = ChangeTo("B");
     EXPECT_EQ(b.counted, 2);
-    EXPECT_EQ(b.colliders, 2u);
-    EXPECT_EQ(b.bodies, 2u);
+    EXPECT_EQ(b.scene.colliders, 2u);
+    EXPECT_EQ(b.scene.bodies, 2u);
 
     for (int round = 0; round < 3; ++round)
     {
@@ -249,19 +225,19 @@ TEST_F(SceneRoundTrip, AClearedSceneLeavesEverySystemListEmpty)
     ChangeTo("A");
     ChangeTo("B");
     ChangeTo("A");
-    const size_t resources = TakeCensus().resources;
+    const size_t resources = TakeCensus().scene.resources;
     mScene->ClearScene();
 
     Census cleared = TakeCensus();
-    EXPECT_EQ(cleared.objects, 0);
+    EXPECT_EQ(cleared.scene.objects, 0);
     EXPECT_EQ(cleared.counted, 0);
-    EXPECT_EQ(cleared.colliders, 0u);
-    EXPECT_EQ(cleared.bodies, 0u);
-    EXPECT_EQ(cleared.logic, 0u);
-    EXPECT_EQ(cleared.audio, 0u);
+    EXPECT_EQ(cleared.scene.colliders, 0u);
+    EXPECT_EQ(cleared.scene.bodies, 0u);
+    EXPECT_EQ(cleared.scene.logic, 0u);
+    EXPECT_EQ(cleared.scene.audio, 0u);
     EXPECT_EQ(cleared.pingHandlers, 0u);
     // Resources outlive scenes (the manager's shutdown frees them), and none was registered twice.
-    EXPECT_EQ(cleared.resources, resources);
+    EXPECT_EQ(cleared.scene.resources, resources);
 }
 
 } // namespace
