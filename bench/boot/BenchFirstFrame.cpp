@@ -3,8 +3,10 @@
 // the first buffer swap. One boot per process, so the process start is really this boot's; boot_timing.sh
 // runs it several times. Needs an X display; run from the repository root.
 //
-// Counters: since_exec_ms (from the kernel's start time of the process, 10 ms steps) and since_main_ms
-// (from the first code of this program, microsecond steps).
+// Counters: since_exec_ms (from the kernel's start time of the process, 10 ms steps), since_main_ms
+// (from the first code of this program, microsecond steps), and one <stage>_ms per stage of the start (see
+// below) with after_gl_ms, the sum of every stage after the GL context.
+#include "Engine/Core/KROBootTimeline.h"
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSettings.h"
 #include "Engine/Core/KROSingleton.h"
@@ -57,6 +59,7 @@ struct FirstFrame
     bool mSeen = false;
     Clock::time_point mAt;
     double mBootClock = 0.0;
+    double mCpuSeconds = 0.0; // processor time of the process at that moment
 };
 FirstFrame gFirst;
 
@@ -72,6 +75,9 @@ class TimedEngine : public KRO::MainEngine
             gFirst.mSeen = true;
             gFirst.mAt = Clock::now();
             gFirst.mBootClock = BootClockSeconds();
+            timespec cpu{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+            gFirst.mCpuSeconds = static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9;
         }
         KRO::GetInstance<KRO::Window>()->mbOpen = false;
     }
@@ -107,6 +113,44 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(gFirst.mAt - gProgramStart).count());
     }
     state.counters["since_main_ms"] = 1000.0 * std::chrono::duration<double>(gFirst.mAt - gProgramStart).count();
+    // The stages, each from the end of the one before: up to the GL context (window, input, clock,
+    // importers, graphics and GUI), language tables, audio, the remaining systems, component registration,
+    // the resource scan, the texture decode, the first scene (less its font bakes, shown apart as fonts),
+    // full screen, the scene start, the rest of the editor's load, the late start and the first frame.
+    // <stage>_ms is the time on the clock; <stage>_cpu_ms the processor time of every thread of the process,
+    // the steadier figure on a busy machine. after_gl_ms is everything after the GL context.
+    auto last = gProgramStart;
+    double lastCpu = 0.0;
+    std::chrono::steady_clock::time_point glReady{};
+    double glReadyCpu = 0.0;
+    for (const BootMark& mark : BootMarks())
+    {
+        double ms = 1000.0 * std::chrono::duration<double>(mark.mAt - last).count();
+        const double cpuMs = 1000.0 * (mark.mCpuSeconds - lastCpu);
+        if (mark.mStage == "first_scene")
+            ms -= 1000.0 * BootStageTime("fonts"); // its processor time keeps the fonts
+        state.counters[mark.mStage + "_ms"] = ms;
+        if (mark.mStage != "window" && mark.mStage != "gl_context")
+            state.counters[mark.mStage + "_cpu_ms"] = cpuMs;
+        if (mark.mStage == "gl_context")
+        {
+            glReady = mark.mAt;
+            glReadyCpu = mark.mCpuSeconds;
+        }
+        last = mark.mAt;
+        lastCpu = mark.mCpuSeconds;
+    }
+    state.counters["fonts_ms"] = 1000.0 * BootStageTime("fonts");
+    // Each font's atlas ready for drawing: rasterised, checked against its PNG and in its texture.
+    if (BootStagePieces("fonts") > 0)
+        state.counters["ms_per_atlas"] = 1000.0 * BootStageTime("fonts") / BootStagePieces("fonts");
+    const double cpuAtFrame = gFirst.mCpuSeconds;
+    state.counters["first_frame_cpu_ms"] = 1000.0 * (cpuAtFrame - lastCpu);
+    state.counters["first_frame_ms"] = 1000.0 * std::chrono::duration<double>(gFirst.mAt - last).count();
+    if (glReadyCpu > 0.0)
+        state.counters["after_gl_cpu_ms"] = 1000.0 * (cpuAtFrame - glReadyCpu);
+    if (glReady != std::chrono::steady_clock::time_point{})
+        state.counters["after_gl_ms"] = 1000.0 * std::chrono::duration<double>(gFirst.mAt - glReady).count();
     if (processStart >= 0.0)
         state.counters["since_exec_ms"] = 1000.0 * (gFirst.mBootClock - processStart);
 }

@@ -22,13 +22,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-// The files the boot would decode: the scan's "Texture" table, each name once, in table order.
+// The files the boot would decode: the scan's "Texture" table, each name once, in table order, but for the
+// font atlases.
 const std::vector<std::string>& DataSet()
 {
     static const std::vector<std::string> files = []
@@ -38,9 +40,12 @@ const std::vector<std::string>& DataSet()
         resources->RegisterImporters(); // making importers touches neither files nor the GPU
         for (const char* folder : kBootFolders)
             resources->LoadFolder(folder);
+        // The atlases beside the fonts are left to the font bake, as the boot leaves them.
+        const std::set<std::string> atlases = FontAtlasesToBake();
         std::vector<std::string> paths;
         for (const auto& entry : resources->mResources["Texture"])
-            paths.push_back(NativePath(entry.second->mFilePath.mFullPath));
+            if (!atlases.count(NativePath(entry.second->mFilePath.mFullPath)))
+                paths.push_back(NativePath(entry.second->mFilePath.mFullPath));
         return paths;
     }();
     return files;

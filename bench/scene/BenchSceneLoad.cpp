@@ -8,6 +8,7 @@
 
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Graphics/Components/KRORenderable.h"
+#include "Engine/Graphics/KROTexture.h"
 #include "Engine/Physics/KROCollider.h"
 #include "Engine/Physics/KRORigidBody.h"
 #include "Engine/Scene/KROScene.h"
@@ -62,6 +63,11 @@ struct Ready
     {
         if (!StartGfx(mStart))
             return false;
+        // Every renderable asks for the noise picture as it is made; the game has it loaded from its boot, so
+        // the scene here must not pay for a missing file once per sprite.
+        auto* noise = new Texture;
+        noise->Load("data/Images/noise_map.png");
+        Provide<Texture>("noise_map.png", noise);
         Factory* factory = GetInstance<Factory>();
         factory->Register<TransformComp>();
         factory->Register<Renderable>();

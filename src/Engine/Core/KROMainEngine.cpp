@@ -1,6 +1,7 @@
 #include "Engine/Core/KROMainEngine.h"
 
 #include "Engine/Audio/KROAudio.h"
+#include "Engine/Core/KROBootTimeline.h"
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROGameState.h"
@@ -37,6 +38,7 @@ bool MainEngine::Initialize()
 
     if (!GetInstance<Window>()->Create())
         return false;
+    MarkBootStage("window");
     if (!GetInstance<Input>()->Initialize())
         return false;
     if (!GetInstance<FRC>()->Initialize())
@@ -46,11 +48,14 @@ bool MainEngine::Initialize()
     // Also makes the GUI context, which from now on reads Caps Lock through the window layer.
     if (!GetInstance<Graphics>()->Initialize())
         return false;
+    MarkBootStage("gl_context");
     gCapsLockToggled = &CapsLockToggled;
     if (!GetInstance<Language>()->Initialize(mSettings))
         return false;
+    MarkBootStage("language");
     if (!GetInstance<Audio>()->InitSystem(kAudioChannels))
         return false;
+    MarkBootStage("audio");
     // 50 passes, restitution 0.908 and the shape-pair table.
     if (!GetInstance<CollisionSystem>()->Initialize())
         return false;
@@ -70,6 +75,7 @@ bool MainEngine::Initialize()
     const bool vsync = ReadSettingBool(mSettings, "Vsync", true);
     GetInstance<Graphics>()->mVsync = vsync;
     GetInstance<Window>()->SetVsync(vsync);
+    MarkBootStage("systems");
     return true;
 }
 
@@ -81,6 +87,7 @@ void MainEngine::Run(IGameState* state)
     state->LoadResources();
     state->Load();
     LateInitializeSpaces();
+    MarkBootStage("late_initialize");
 
     FRC* frc = GetInstance<FRC>();
     frc->mFrameCount = 0;

@@ -4,6 +4,7 @@
 #include "Engine/Audio/KROAudio.h"
 #include "Engine/Audio/KROAudioComp.h"
 #include "Engine/Audio/KROSound.h"
+#include "Engine/Core/KROBootTimeline.h"
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROMainEngine.h"
@@ -207,12 +208,15 @@ void Editor::Load()
 
     RegisterComponentDefaults();
     RegisterComponentTypes();
+    MarkBootStage("components");
 
     ResourceManager* resources = GetInstance<ResourceManager>();
     for (const char* folder : kBootFolders)
         resources->LoadFolder(folder);
+    MarkBootStage("resource_scan");
 
     LoadTexturesParallel();
+    MarkBootStage("texture_decode");
 
     if (!mScene->LoadScene(kIntroScenePath))
     {
@@ -226,9 +230,12 @@ void Editor::Load()
         return;
     }
 
+    MarkBootStage("first_scene");
     GetInstance<Window>()->SetFullscreen(true);
+    MarkBootStage("fullscreen");
 
     OnSceneStart();
+    MarkBootStage("scene_start");
 
     mPlayPicture = resources->GetResource<Texture>("Play.png");
     mPausePicture = resources->GetResource<Texture>("Pause.png");
@@ -244,6 +251,7 @@ void Editor::Load()
     mbStopped = false; // the frame loop starts the first scene
 
     mComponentTypeNames = CollectComponentTypeNames();
+    MarkBootStage("editor");
 }
 
 void Editor::OnSceneStart()

@@ -281,8 +281,124 @@ std::string FontAtlasPath(const std::string& path)
     return path.substr(0, dot) + ".png";
 }
 
-FontInfo* BakeFontFile(const char* path)
+namespace
 {
+
+// The atlas PNG carries a hash of its own pixels in a text chunk right after its header, so a start whose
+// freshly rasterised atlas hashes the same knows the file already holds it and need not encode it again.
+constexpr char kPixelHashKey[] = "AtlasPixelHash";
+constexpr size_t kPngHeaderEnd = 8 + 25; // signature, then the IHDR chunk (length, type, 13 bytes, CRC)
+constexpr size_t kHashDigits = 16;
+
+uint64_t AtlasPixelHash(const uint8_t* pixels, size_t bytes)
+{
+    // 64-bit words through a multiply-xorshift mix: a few hundred microseconds for the whole atlas.
+    uint64_t hash = 0x9e3779b97f4a7c15ull ^ bytes;
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8)
+    {
+        uint64_t word;
+        std::memcpy(&word, pixels + i, 8);
+        hash = (hash ^ word) * 0xff51afd7ed558ccdull;
+        hash ^= hash >> 32;
+    }
+    for (; i < bytes; ++i)
+        hash = (hash ^ pixels[i]) * 0x100000001b3ull;
+    return hash;
+}
+
+std::string HashText(uint64_t hash)
+{
+    char text[kHashDigits + 1];
+    std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+uint32_t Crc32(const unsigned char* data, size_t length)
+{
+    uint32_t crc = 0xffffffffu;
+    for (size_t i = 0; i < length; ++i)
+    {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xffffffffu;
+}
+
+void PutBigEndian(std::string& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((value >> shift) & 0xffu));
+}
+
+// The tEXt chunk "AtlasPixelHash" = 16 hex digits.
+std::string HashChunk(uint64_t hash)
+{
+    std::string body = "tEXt";
+    body += kPixelHashKey;
+    body.push_back('\0');
+    body += HashText(hash);
+    std::string chunk;
+    PutBigEndian(chunk, static_cast<uint32_t>(body.size() - 4));
+    chunk += body;
+    PutBigEndian(chunk, Crc32(reinterpret_cast<const unsigned char*>(body.data()), body.size()));
+    return chunk;
+}
+
+// True when the PNG at `path` names `hash` as the hash of its pixels; reads only the first few dozen bytes.
+bool PngHoldsPixels(const std::string& path, uint64_t hash)
+{
+    const std::string expected = HashChunk(hash);
+    std::string head(kPngHeaderEnd + expected.size(), '\0');
+    FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in)
+        return false;
+    const size_t got = std::fread(head.data(), 1, head.size(), in);
+    std::fclose(in);
+    return got == head.size() && head.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 &&
+           head.compare(kPngHeaderEnd, expected.size(), expected) == 0;
+}
+
+// Encodes the atlas with the hash chunk and puts it at `target` through a temporary file and a rename, so a
+// game or test reading the atlas at the same moment never sees a half-written picture.
+void WriteAtlasPng(const uint8_t* atlas, uint64_t hash, const std::string& target)
+{
+    // The atlas is mostly empty: the encoder's quickest level without its per-row filter search makes a
+    // file as small in two thirds of the time, and the pixels are the same whatever the settings.
+    const int level = stbi_write_png_compression_level;
+    const int filter = stbi_write_force_png_filter;
+    stbi_write_png_compression_level = 1;
+    stbi_write_force_png_filter = 0;
+    int length = 0;
+    unsigned char* png = stbi_write_png_to_mem(atlas, 0, kAtlas, kAtlas, 4, &length);
+    stbi_write_png_compression_level = level;
+    stbi_write_force_png_filter = filter;
+    if (!png)
+        return;
+    const std::string temporary = target + "." + std::to_string(getpid()) + ".tmp";
+    bool written = false;
+    if (length > static_cast<int>(kPngHeaderEnd))
+        if (FILE* out = std::fopen(temporary.c_str(), "wb"))
+        {
+            const std::string chunk = HashChunk(hash);
+            const size_t rest = static_cast<size_t>(length) - kPngHeaderEnd;
+            written = std::fwrite(png, 1, kPngHeaderEnd, out) == kPngHeaderEnd &&
+                      std::fwrite(chunk.data(), 1, chunk.size(), out) == chunk.size() &&
+                      std::fwrite(png + kPngHeaderEnd, 1, rest, out) == rest;
+            written = std::fclose(out) == 0 && written;
+        }
+    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0)
+        std::remove(temporary.c_str());
+    std::free(png); // the encoder allocates with malloc
+}
+
+} // namespace
+
+FontInfo* BakeFontFile(const char* path, uint8_t** atlasOut)
+{
+    if (atlasOut)
+        *atlasOut = nullptr;
     FontInfo* info = GetInstance<Factory>()->Create<FontInfo>();
     if (!info)
         return nullptr;
@@ -294,25 +410,14 @@ FontInfo* BakeFontFile(const char* path)
     }
     if (atlas)
     {
-        int length = 0;
-        unsigned char* png = stbi_write_png_to_mem(atlas, 0, kAtlas, kAtlas, 4, &length);
-        if (png)
-        {
-            // Written beside the font under a name of its own and renamed over the atlas, so a game or test
-            // reading the atlas at the same moment never sees a half-written picture.
-            const std::string target = NativePath(FontAtlasPath(path));
-            const std::string temporary = target + "." + std::to_string(getpid()) + ".tmp";
-            bool written = false;
-            if (FILE* out = std::fopen(temporary.c_str(), "wb"))
-            {
-                written = std::fwrite(png, 1, static_cast<size_t>(length), out) == static_cast<size_t>(length);
-                written = std::fclose(out) == 0 && written;
-            }
-            if (!written || std::rename(temporary.c_str(), target.c_str()) != 0)
-                std::remove(temporary.c_str());
-            std::free(png); // the encoder allocates with malloc
-        }
-        delete[] atlas;
+        const uint64_t hash = AtlasPixelHash(atlas, static_cast<size_t>(kAtlas) * kAtlas * 4);
+        const std::string target = NativePath(FontAtlasPath(path));
+        if (!PngHoldsPixels(target, hash))
+            WriteAtlasPng(atlas, hash, target);
+        if (atlasOut)
+            *atlasOut = atlas;
+        else
+            delete[] atlas;
     }
     return info;
 }

@@ -80,9 +80,12 @@ bool LoadFont(const char* path, float size, FontInfo* info, uint8_t** atlas);
 std::string FontAtlasPath(const std::string& path);
 
 // What the font importer does: a new FontInfo baked from `path` at 96 pixels, with its atlas written as a
-// PNG to FontAtlasPath(path) (silently not written when encoding or opening fails). Null, after the report
-// of LoadFont, when the file cannot be baked. The caller owns the result.
-FontInfo* BakeFontFile(const char* path);
+// PNG to FontAtlasPath(path) (silently not written when encoding or opening fails). The PNG holds, in a text
+// chunk "AtlasPixelHash", a hash of its pixels: when the file there already names the hash of the atlas just
+// rasterised, it is left as it is. Null, after the report of LoadFont, when the file cannot be baked. The
+// caller owns the result, and with `atlas` given also *atlas, the rasterised atlas as LoadFont gives it
+// (top row first; delete[]), or null.
+FontInfo* BakeFontFile(const char* path, uint8_t** atlas = nullptr);
 
 // Appends the triangles of `text` to `vertices`: six vertices per glyph (A B C, A C D with A top-left,
 // B bottom-left, C bottom-right, D top-right), colour (1, 1, 1, 1). min and max start at +/- the largest

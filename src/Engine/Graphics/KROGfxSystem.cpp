@@ -42,10 +42,17 @@ float DepthOf(const Renderable* renderable)
     return renderable->mTransform ? renderable->mTransform->mWorld.position.z : 0.0f;
 }
 
+// Sorts of the opaque lists so far, counted by their comparison: a sort moves entries under the insertion index.
+uint64_t gDepthSorts = 0;
+
 bool ByDepth(const Renderable* a, const Renderable* b)
 {
+    ++gDepthSorts;
     return DepthOf(a) < DepthOf(b);
 }
+
+// Lists shorter than this are searched directly; an index only pays off on long ones.
+constexpr size_t kIndexedListLength = 32;
 
 // The list key of an object: its space, or the scene's current space for an object outside every space.
 Space* SpaceKeyOf(const GameObject* object)
@@ -148,6 +155,7 @@ Graphics::Graphics()
                                 gfx->mOpaqueRenderables.clear();
                                 gfx->mTranslucentRenderables.clear();
                                 gfx->mOpaqueIndex.clear();
+                                gfx->mOpaqueOrder.clear();
                                 gfx->mTranslucentCount.clear();
                                 gfx->mEditorCamera = nullptr;
                             }
@@ -165,6 +173,7 @@ Graphics::~Graphics()
     mOpaqueRenderables.clear();
     mTranslucentRenderables.clear();
     mOpaqueIndex.clear();
+    mOpaqueOrder.clear();
     mTranslucentCount.clear();
     delete gDebugLineModel;
     gDebugLineModel = nullptr;
@@ -302,9 +311,41 @@ void Graphics::AddRenderable(Renderable* renderable)
     std::list<Renderable*>& list = mOpaqueRenderables[key];
     const float z = DepthOf(renderable);
     // Halving search for the first entry at z or deeper: among equal depths the newest goes first.
-    auto at = std::lower_bound(list.begin(), list.end(), z,
-                               [](const Renderable* entry, float depth) { return DepthOf(entry) < depth; });
-    mOpaqueIndex[renderable] = {key, list.insert(at, renderable)};
+    OpaqueOrder& order = mOpaqueOrder[key];
+    if (order.current && (order.sorts != gDepthSorts || order.index.Size() != list.size()))
+        order.current = false;
+    if (!order.current && list.size() < kIndexedListLength)
+    {
+        auto at = std::lower_bound(list.begin(), list.end(), z,
+                                   [](const Renderable* entry, float depth) { return DepthOf(entry) < depth; });
+        mOpaqueIndex[renderable] = {key, list.insert(at, renderable)};
+    }
+    else
+    {
+        if (!order.current)
+        {
+            order.index.Build(list);
+            order.sorts = gDepthSorts;
+            order.current = true;
+        }
+        // The same probes std::lower_bound makes on the list, read through the index.
+        size_t first = 0;
+        size_t length = list.size();
+        while (length > 0)
+        {
+            const size_t half = length / 2;
+            if (DepthOf(*order.index.At(first + half)) < z)
+            {
+                first += half + 1;
+                length -= half + 1;
+            }
+            else
+                length = half;
+        }
+        const auto entry = list.insert(first < list.size() ? order.index.At(first) : list.end(), renderable);
+        order.index.InsertAt(first, entry);
+        mOpaqueIndex[renderable] = {key, entry};
+    }
     renderable->mbGfxListed = true;
     renderable->mGfxSpace = key;
 }
@@ -317,6 +358,8 @@ void Graphics::EraseOpaque(const Renderable* renderable)
         return;
     if (auto list = mOpaqueRenderables.find(found->second.space); list != mOpaqueRenderables.end())
         list->second.erase(found->second.entry);
+    if (auto order = mOpaqueOrder.find(found->second.space); order != mOpaqueOrder.end())
+        order->second.current = false;
     mOpaqueIndex.erase(found);
 }
 

@@ -9,6 +9,7 @@
 // list in insertion order, then the debug lines.
 #include "Engine/Core/KROBase.h"
 #include "Engine/Graphics/KROGfxResources.h"
+#include "Engine/Graphics/KRORenderListIndex.h"
 
 #include <cstdint>
 #include <list>
@@ -112,6 +113,16 @@ class Graphics : public IBase
     };
     std::unordered_map<const Renderable*, OpaqueEntry> mOpaqueIndex;
     std::unordered_map<const Renderable*, size_t> mTranslucentCount;
+    // Per space, the positions of its opaque list for the insertion search, so that a scene of thousands of
+    // sprites is not walked once per sprite. Trusted only while no entry has left the list and no list has
+    // been sorted since it was built; otherwise built again (or, for a short list, the list is searched).
+    struct OpaqueOrder
+    {
+        RenderListIndex index;
+        uint64_t sorts = 0;
+        bool current = false;
+    };
+    std::unordered_map<Space*, OpaqueOrder> mOpaqueOrder;
     // The built-in programs Initialize makes; the graphics registry only names them.
     std::vector<std::unique_ptr<ShaderProgram>> mBuiltInPrograms;
 

@@ -15,6 +15,12 @@ LogicSystem::LogicSystem()
                             if (LogicSystem* logic = Live())
                                 logic->Clear();
                         });
+    Scene::SetReleaseHook("LogicSystem",
+                          []
+                          {
+                              if (LogicSystem* logic = Live())
+                                  logic->Clear();
+                          });
 }
 
 LogicSystem* LogicSystem::Live()

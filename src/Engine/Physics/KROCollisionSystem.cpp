@@ -246,6 +246,12 @@ CollisionSystem::CollisionSystem() : mScratch(std::make_unique<Scratch>())
                             if (CollisionSystem* collision = Live())
                                 collision->Clear();
                         });
+    Scene::SetReleaseHook("CollisionSystem",
+                          []
+                          {
+                              if (CollisionSystem* collision = Live())
+                                  collision->Clear();
+                          });
 }
 
 CollisionSystem::~CollisionSystem() = default;

@@ -15,6 +15,12 @@ Physics::Physics()
                             if (Physics* physics = Live())
                                 physics->Clear();
                         });
+    Scene::SetReleaseHook("Physics",
+                          []
+                          {
+                              if (Physics* physics = Live())
+                                  physics->Clear();
+                          });
 }
 
 Physics* Physics::Live()
@@ -39,6 +45,9 @@ void Physics::Update()
 
 void Physics::Clear()
 {
+    for (RigidBody* body : mBodies)
+        if (body)
+            body->mbListed = false;
     mBodies.clear();
 }
 

@@ -28,16 +28,18 @@ RigidBody::~RigidBody()
 void RigidBody::LeavePhysics()
 {
     Physics* physics = Physics::Live();
-    if (!physics)
+    if (!physics || !mbListed)
         return;
     auto& bodies = physics->mBodies;
     bodies.erase(std::remove(bodies.begin(), bodies.end(), this), bodies.end());
+    mbListed = false;
 }
 
 void RigidBody::Initialize()
 {
     LeavePhysics();
     GetInstance<Physics>()->mBodies.push_back(this);
+    mbListed = true;
 }
 
 void RigidBody::Shutdown()

@@ -50,7 +50,11 @@ class RigidBody : public IComp
     TransformComp* mTransform = nullptr; // the owner's transform; not owned
 
   private:
+    friend class Physics;
     void LeavePhysics();
+    // Listed in Physics::mBodies: a body joining for the first time (every body of a level being loaded)
+    // need not search the list for an earlier entry.
+    bool mbListed = false;
     // Drops mTransform when that component no longer belongs to the owner (it was removed in the editor).
     void CheckTransformLink();
 };

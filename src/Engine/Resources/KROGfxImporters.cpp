@@ -1,12 +1,18 @@
 #include "Engine/Resources/KROGfxImporters.h"
 
+#include "Engine/Core/KROBootTimeline.h"
 #include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROJsonFile.h"
+#include "Engine/Graphics/KROFont.h"
 #include "Engine/Graphics/KROGfxSystem.h"
+#include "Engine/Graphics/KROTexture.h"
 #include "Engine/Platform/KROFilePath.h"
 #include "Engine/Resources/KROResourceManager.h"
 
+#include <GL/glew.h>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -97,10 +103,50 @@ IResource* ShaderProgramImporter::Import(const char* path)
     return program ? Wrap(program) : nullptr;
 }
 
+namespace
+{
+// The atlas texture registered for the font at `path` (the boot scan's wrapper of the PNG beside it), when
+// it holds no texture yet: it gets the freshly rasterised pixels, so that page is never decoded from its PNG.
+// Nothing without OpenGL, or when no wrapper of that file is registered.
+void FillAtlasTexture(const char* path, const uint8_t* atlas)
+{
+    // The GL 3 entry points are loaded once a context has been set up; a process without one bakes only.
+    if (!glGenVertexArrays)
+        return;
+    FilePath png;
+    png.SetPath(FontAtlasPath(path).c_str());
+    auto* wrapper = dynamic_cast<TResource<Texture>*>(
+        GetInstance<ResourceManager>()->FindResource(Texture::GetStaticType()->mName, png.mName + png.mExtension));
+    if (!wrapper || wrapper->GetRawResource() || NativePath(wrapper->mFilePath.mFullPath) != NativePath(png.mFullPath))
+        return;
+    Texture* texture = GetInstance<Factory>()->Create<Texture>();
+    if (!texture)
+        return;
+    constexpr size_t kRow = static_cast<size_t>(FontInfo::kAtlasSize) * 4;
+    texture->mWidth = FontInfo::kAtlasSize;
+    texture->mHeight = FontInfo::kAtlasSize;
+    texture->mPixels = new uint8_t[kRow * FontInfo::kAtlasSize];
+    // Textures keep the bottom row first, as a decoded PNG would be.
+    for (int32_t row = 0; row < FontInfo::kAtlasSize; ++row)
+        std::memcpy(texture->mPixels + kRow * static_cast<size_t>(FontInfo::kAtlasSize - 1 - row),
+                    atlas + kRow * static_cast<size_t>(row), kRow);
+    texture->mName = wrapper->mName;
+    texture->Upload();
+    wrapper->SetRawResource(texture, false);
+}
+} // namespace
+
 IResource* FontInfoImporter::Import(const char* path)
 {
     // A font that cannot be baked (reported by the baker) still gives its wrapper, holding nothing.
-    return Wrap(path ? BakeFontFile(path) : nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    uint8_t* atlas = nullptr;
+    FontInfo* info = path ? BakeFontFile(path, &atlas) : nullptr;
+    if (atlas)
+        FillAtlasTexture(path, atlas);
+    delete[] atlas;
+    AddBootStageTime("fonts", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return Wrap(info);
 }
 
 IResource* TextureAtlasImporter::Import(const char* path)

@@ -3,6 +3,7 @@
 #include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROSingleton.h"
+#include "Engine/Graphics/KROFont.h"
 #include "Engine/Graphics/KROTexture.h"
 #include "Engine/Platform/KROFilePath.h"
 #include "Engine/Resources/KROResourceManager.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <mutex>
 #include <sched.h>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -128,6 +130,19 @@ size_t RunOrderedDecodePool(size_t count, size_t maxWorkers, const std::function
     return workers.size();
 }
 
+std::set<std::string> FontAtlasesToBake()
+{
+    std::set<std::string> atlases;
+    auto& fonts = GetInstance<ResourceManager>()->mResources[FontInfo::GetStaticType()->mName];
+    for (auto& entry : fonts)
+    {
+        auto* font = dynamic_cast<TResource<FontInfo>*>(entry.second.get());
+        if (font && !font->GetRawResource() && font->mFilePath.mExtension == ".ttf")
+            atlases.insert(NativePath(FontAtlasPath(font->mFilePath.mFullPath)));
+    }
+    return atlases;
+}
+
 void LoadTexturesParallel()
 {
     LoadTexturesParallel(TextureLoadOptions());
@@ -143,12 +158,18 @@ TextureLoadReport LoadTexturesParallel(const TextureLoadOptions& options)
     };
 
     Factory* factory = GetInstance<Factory>();
-    auto& table = GetInstance<ResourceManager>()->mResources[Texture::GetStaticType()->mName];
+    ResourceManager* resources = GetInstance<ResourceManager>();
+    // The atlas beside a font not baked yet gets its pixels from the bake itself (the font importer fills
+    // the wrapper), so its page, the largest picture of all, is not decoded here.
+    const std::set<std::string> atlasesToBake = FontAtlasesToBake();
+    auto& table = resources->mResources[Texture::GetStaticType()->mName];
     std::vector<Job> jobs;
     for (auto& entry : table)
     {
         auto* wrapper = dynamic_cast<TResource<Texture>*>(entry.second.get());
         if (!wrapper || wrapper->GetRawResource())
+            continue;
+        if (atlasesToBake.count(NativePath(wrapper->mFilePath.mFullPath)))
             continue;
         // Made here, on the main thread: the constructor creates the OpenGL texture object.
         Texture* texture = factory->Create<Texture>();

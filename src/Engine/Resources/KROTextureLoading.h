@@ -9,6 +9,7 @@
 // main thread. When the platform refuses every worker thread, the main thread decodes the textures itself.
 #include <cstddef>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -50,8 +51,13 @@ struct TextureLoadReport
     size_t mFailed = 0;   // of those, files that gave no image (left as 0 x 0 textures)
 };
 
+// The file-system paths of the atlas PNGs beside the ".ttf" fonts that are registered but not baked yet.
+std::set<std::string> FontAtlasesToBake();
+
 // Gives every wrapper of the "Texture" table that holds no texture yet a texture decoded from its file, in
-// table (key) order. The wrapper itself is filled, so whoever fetched it before the load sees the texture.
+// table (key) order, except the atlas PNG beside a ".ttf" font that is registered but not baked yet: baking
+// the font fills that wrapper with the pixels it rasterises (and a request for the texture alone still loads
+// it from its file). The wrapper itself is filled, so whoever fetched it before the load sees the texture.
 // A file that cannot be opened or decoded leaves a texture of 0 x 0 without pixels (reported on stderr); it
 // counts as loaded and is not tried again. Wrappers that already hold a texture are left alone, so a second
 // call right after the first starts no thread. Main thread only, with the OpenGL context current.

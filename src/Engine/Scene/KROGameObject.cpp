@@ -188,7 +188,9 @@ void GameObject::AddChild(GameObject* child)
                         child->mName.c_str(), mName.c_str());
             return;
         }
-    if (std::find(mChildren.begin(), mChildren.end(), child) != mChildren.end())
+    // Only an object that names this one as its parent can be in the list already: no search for a new child,
+    // which would make building a level of thousands of objects grow with the square of their number.
+    if (child->mParent == this && std::find(mChildren.begin(), mChildren.end(), child) != mChildren.end())
         return;
 
     if (child->mParent)

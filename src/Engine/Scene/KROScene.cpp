@@ -29,6 +29,12 @@ HookList& ClearHooks()
     return hooks;
 }
 
+HookList& ReleaseHooks()
+{
+    static HookList hooks;
+    return hooks;
+}
+
 HookList& LoadedHooks()
 {
     static HookList hooks;
@@ -143,6 +149,11 @@ void Scene::SetClearHook(const std::string& name, std::function<void()> hook)
 void Scene::SetLoadedHook(const std::string& name, std::function<void()> hook)
 {
     SetHook(LoadedHooks(), name, std::move(hook));
+}
+
+void Scene::SetReleaseHook(const std::string& name, std::function<void()> hook)
+{
+    SetHook(ReleaseHooks(), name, std::move(hook));
 }
 
 void Scene::ChangeScene(const std::string& name)
@@ -339,10 +350,12 @@ bool Scene::SaveScene(const std::string& path)
 
 void Scene::ClearScene()
 {
+    // The systems that each leaving component would search let go of their lists first; every system that
+    // keeps lists of scene objects forgets them in a clear hook of its own once the objects are gone.
+    RunHooks(ReleaseHooks());
     DestroySpaces();
     mCamera = nullptr;
     mCurrentSpace = nullptr;
-    // Every system that keeps lists of scene objects forgets them in a clear hook of its own.
     RunHooks(ClearHooks());
     GetInstance<EventSystem>()->Clear();
 }

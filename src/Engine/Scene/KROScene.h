@@ -17,7 +17,8 @@
 //   UpdateSpaces                  every frame, after collision (also while paused)
 //   ClearScene                    shutdown, after the audio system is released
 // ClearScene knows no system: every system that keeps lists of scene objects (collision, logic, physics,
-// graphics, the editor's selection) installs a clear hook of its own (SetClearHook) and forgets them there.
+// graphics, the editor's selection) installs a clear hook of its own (SetClearHook) and forgets them there;
+// systems that every leaving component would search empty their lists before the deletion (SetReleaseHook).
 // A load broadcasts a WindowEvent with the window's size, then runs the loaded hooks.
 #include "Engine/Core/KROBase.h"
 
@@ -54,8 +55,8 @@ class Scene : public IBase
     // Writes the scene file (temporary file, then renamed over the old one) and the resource list beside it,
     // creating missing folders. False when either could not be written (reported).
     bool SaveScene(const std::string& path);
-    // Destroys every space, forgets the camera and the current space, runs the clear hooks (the systems empty
-    // their lists there) and empties the event system's subscription table.
+    // Runs the release hooks, destroys every space, forgets the camera and the current space, runs the clear
+    // hooks (the systems empty their lists there) and empties the event system's subscription table.
     void ClearScene();
     // Shuts down and deletes every space; the list ends empty.
     void DestroySpaces();
@@ -86,6 +87,10 @@ class Scene : public IBase
     // were first set.
     static void SetClearHook(const std::string& name, std::function<void()> hook);
     static void SetLoadedHook(const std::string& name, std::function<void()> hook);
+    // Run at the start of a clear, before any object is deleted: a system whose list every leaving component
+    // would otherwise search (making a clear grow with the square of the objects) empties it here at once.
+    // Its clear hook still runs after the deletion, for whatever joined meanwhile.
+    static void SetReleaseHook(const std::string& name, std::function<void()> hook);
 
     bool mbFullscreen = true;         // toggled by F11 in the frame loop
     Space* mCurrentSpace = nullptr;   // the first space of the loaded scene

@@ -68,11 +68,7 @@ class State_ExitChSelt : public SelectState
 void CharacterSeletManager::LateInitialize()
 {
     mScreen.Clear();
-    MainEngine* engine = GetInstance<MainEngine>();
-    engine->mSettings["GameState"] = 0;
-    engine->mSettings["Player1Skin"] = 0;
-    engine->mSettings["Player2Skin"] = 0;
-    engine->SaveSettings();
+    SelectionScreen::ResetChoices();
 
     Logic::StateMachine& machine = mMachines[0];
     if (!mbStatesBuilt)

@@ -331,6 +331,18 @@ void DialogueManager::PlaceText(float x, float y, float z)
     SetDepth(mTextTransform, mText, z);
 }
 
+void DialogueManager::ShowLeftSpeaker(bool shown)
+{
+    Show(mLeftPortraitObject, shown);
+    Show(mLeftName ? mLeftName->mOwner : nullptr, shown);
+}
+
+void DialogueManager::ShowRightSpeaker(bool shown)
+{
+    Show(mRightPortraitObject, shown);
+    Show(mRightName ? mRightName->mOwner : nullptr, shown);
+}
+
 void DialogueManager::Show(GameObject* object, bool shown)
 {
     if (object)

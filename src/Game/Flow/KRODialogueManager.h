@@ -116,6 +116,9 @@ class DialogueManager : public LogicComp
     void PlaceText(float x, float y, float z);
     // Shows or hides an object; null is ignored.
     static void Show(GameObject* object, bool shown);
+    // Shows or hides a side's speaker: its portrait and its name.
+    void ShowLeftSpeaker(bool shown);
+    void ShowRightSpeaker(bool shown);
     // The overlay's alpha (0 to 1); 0 without an overlay.
     float OverlayAlpha() const;
     void SetOverlayAlpha(float alpha);

@@ -32,11 +32,6 @@ constexpr float kFadeHold = 1.0f;
 constexpr float kLineHold = 4.0f;
 constexpr float kExitWait = 2.0f;
 
-GameObject* OwnerOf(IComp* comp)
-{
-    return comp ? comp->mOwner : nullptr;
-}
-
 // Follows the camera so the overlay covers the view wherever it looks.
 void OverlayToCamera(DialogueManager* m)
 {
@@ -111,14 +106,11 @@ void State_FadingDialogue::LogicEnter()
         m->mTextObject->mbSave = false;
     m->ClearText();
 
-    DialogueManager::Show(m->mRightPortraitObject, false);
-    DialogueManager::Show(OwnerOf(m->mRightName), false);
-    DialogueManager::Show(m->mLeftPortraitObject, true);
-    DialogueManager::Show(OwnerOf(m->mLeftName), true);
+    m->ShowRightSpeaker(false);
+    m->ShowLeftSpeaker(true);
     if (m->mbStoryMode)
     {
-        DialogueManager::Show(m->mLeftPortraitObject, false);
-        DialogueManager::Show(OwnerOf(m->mLeftName), false);
+        m->ShowLeftSpeaker(false);
     }
     if (m->mTextTransform)
         m->mTextTransform->mLocal.scale = KRVec2(0.7f, 0.7f);
@@ -183,8 +175,7 @@ void State_LeftDialogue::LogicUpdate()
 void State_LeftDialogue::LogicExit()
 {
     DialogueManager* m = Manager();
-    DialogueManager::Show(m->mLeftPortraitObject, false);
-    DialogueManager::Show(OwnerOf(m->mLeftName), false);
+    m->ShowLeftSpeaker(false);
     m->ClearText();
 }
 
@@ -195,8 +186,7 @@ void State_RightDialogue::LogicEnter()
     DialogueManager* m = Manager();
     m->mCharIndex = 0;
     m->PlaceText(DialogueManager::kRightTextX, DialogueManager::kRightTextY, DialogueManager::kRightTextZ);
-    DialogueManager::Show(m->mRightPortraitObject, true);
-    DialogueManager::Show(OwnerOf(m->mRightName), true);
+    m->ShowRightSpeaker(true);
 }
 
 void State_RightDialogue::LogicUpdate()
@@ -219,8 +209,7 @@ void State_RightDialogue::LogicUpdate()
 void State_RightDialogue::LogicExit()
 {
     DialogueManager* m = Manager();
-    DialogueManager::Show(m->mRightPortraitObject, false);
-    DialogueManager::Show(OwnerOf(m->mRightName), false);
+    m->ShowRightSpeaker(false);
     m->ClearText();
 }
 

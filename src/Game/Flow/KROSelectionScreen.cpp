@@ -4,6 +4,7 @@
 #include "Engine/Animation/spine/Skeleton.h"
 #include "Engine/Animation/spine/Skin.h"
 #include "Engine/Core/KRODiagnostics.h"
+#include "Engine/Core/KROMainEngine.h"
 #include "Engine/Graphics/Components/KROLangText.h"
 #include "Engine/Platform/KROGamepad.h"
 #include "Engine/Platform/KROKeyCodes.h"
@@ -34,6 +35,15 @@ const char* SkinName(int choice)
 void SelectionScreen::Clear()
 {
     *this = SelectionScreen();
+}
+
+void SelectionScreen::ResetChoices()
+{
+    MainEngine* engine = GetInstance<MainEngine>();
+    engine->mSettings["GameState"] = 0;
+    engine->mSettings["Player1Skin"] = 0;
+    engine->mSettings["Player2Skin"] = 0;
+    engine->SaveSettings();
 }
 
 void SelectionScreen::Find(const char* screen)

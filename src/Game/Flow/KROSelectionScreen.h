@@ -46,6 +46,8 @@ struct SelectionScreen
     void HidePrompts() const;
     // The pad prompt when pad 1 is connected, else the keyboard prompt; the other one keeps its state.
     void ShowPrompt() const;
+    // A character screen starts a new choice: "GameState" and both skins back to 0, saved at once.
+    static void ResetChoices();
     // Space or Enter pressed this frame, or A newly pressed on pad 1 or pad 2.
     static bool ConfirmPressed();
 

@@ -250,11 +250,7 @@ void SingleCharacterSeletManager::LateInitialize()
     Show(mPanel, false);
     mbPanelConfirmed = false;
 
-    MainEngine* engine = GetInstance<MainEngine>();
-    engine->mSettings["GameState"] = 0;
-    engine->mSettings["Player1Skin"] = 0;
-    engine->mSettings["Player2Skin"] = 0;
-    engine->SaveSettings();
+    SelectionScreen::ResetChoices();
 
     Logic::StateMachine& machine = mMachines[0];
     if (!mbStatesBuilt)

@@ -29,11 +29,6 @@ json& Settings()
     return GetInstance<MainEngine>()->mSettings;
 }
 
-GameObject* OwnerOf(IComp* comp)
-{
-    return comp ? comp->mOwner : nullptr;
-}
-
 bool EndsWithLineFeed(const std::string& line)
 {
     return !line.empty() && line.back() == '\n';
@@ -55,10 +50,8 @@ void State_StoryModeQuestion::LogicEnter()
         m->mReturnState.clear();
         return;
     }
-    DialogueManager::Show(m->mRightPortraitObject, false);
-    DialogueManager::Show(OwnerOf(m->mRightName), false);
-    DialogueManager::Show(m->mLeftPortraitObject, false);
-    DialogueManager::Show(OwnerOf(m->mLeftName), false);
+    m->ShowRightSpeaker(false);
+    m->ShowLeftSpeaker(false);
     mQuestion = ReadSettingInt(Settings(), "QuestionDialogueNum", 0);
     m->ClearText();
     mKeyPrefix = "Left_";
@@ -93,11 +86,9 @@ void State_StoryModeQuestion::LogicExit()
     DialogueManager* m = Manager();
     if (!m->mReturnState.empty())
         return;
-    DialogueManager::Show(m->mLeftPortraitObject, false);
-    DialogueManager::Show(OwnerOf(m->mLeftName), false);
+    m->ShowLeftSpeaker(false);
     m->ClearText();
-    DialogueManager::Show(m->mRightPortraitObject, false);
-    DialogueManager::Show(OwnerOf(m->mRightName), false);
+    m->ShowRightSpeaker(false);
     ++mQuestion;
     Settings()["QuestionDialogueNum"] = mQuestion;
 }
@@ -133,8 +124,7 @@ void State_StoryModeQuestion::ChooseAnswer()
         DialogueManager::Show(m->mBedroom, true);
     }
     m->PlaceText(kAnswerLeftX, kAnswerLeftY, kAnswerZ);
-    DialogueManager::Show(m->mLeftPortraitObject, true);
-    DialogueManager::Show(OwnerOf(m->mLeftName), true);
+    m->ShowLeftSpeaker(true);
     mbAnswerChosen = true;
 }
 
@@ -209,21 +199,17 @@ void State_StoryModeQuestion::NextAnswerLine()
     {
         mKeyPrefix = "Right_";
         m->PlaceText(kAnswerRightX, kAnswerRightY, kAnswerZ);
-        DialogueManager::Show(m->mRightPortraitObject, true);
-        DialogueManager::Show(OwnerOf(m->mRightName), true);
+        m->ShowRightSpeaker(true);
         if (mQuestion == 0 && m->mRightPortrait)
             m->mRightPortrait->SetEnabled(false);
-        DialogueManager::Show(m->mLeftPortraitObject, false);
-        DialogueManager::Show(OwnerOf(m->mLeftName), false);
+        m->ShowLeftSpeaker(false);
     }
     else
     {
         mKeyPrefix = "Left_";
         m->PlaceText(kAnswerLeftX, kAnswerLeftY, kAnswerZ);
-        DialogueManager::Show(m->mRightPortraitObject, false);
-        DialogueManager::Show(OwnerOf(m->mRightName), false);
-        DialogueManager::Show(m->mLeftPortraitObject, true);
-        DialogueManager::Show(OwnerOf(m->mLeftName), true);
+        m->ShowRightSpeaker(false);
+        m->ShowLeftSpeaker(true);
     }
 }
 

@@ -151,8 +151,7 @@ void State_StoryModeLeftDialogue::LogicEnter()
     if (Resuming())
         return;
     DialogueManager* m = Manager();
-    DialogueManager::Show(m->mLeftPortraitObject, true);
-    DialogueManager::Show(OwnerOf(m->mLeftName), true);
+    m->ShowLeftSpeaker(true);
     m->ClearText();
     m->PlaceText(DialogueManager::kLeftTextX, DialogueManager::kLeftTextY, DialogueManager::kLeftTextZ);
     mCharCount = 0;
@@ -178,8 +177,7 @@ void State_StoryModeLeftDialogue::LogicExit()
         return;
     DialogueManager* m = Manager();
     m->ClearText();
-    DialogueManager::Show(m->mLeftPortraitObject, false);
-    DialogueManager::Show(OwnerOf(m->mLeftName), false);
+    m->ShowLeftSpeaker(false);
     Settings()["LeftDialogueNum"] = mLineIndex;
 }
 
@@ -239,8 +237,7 @@ void State_StoryModeRightDialogue::LogicEnter()
     m->ClearText();
     m->PlaceText(DialogueManager::kRightTextX, DialogueManager::kLeftTextY, DialogueManager::kLeftTextZ);
     mLastIndex = static_cast<int32_t>(m->mStoryRight.size());
-    DialogueManager::Show(m->mRightPortraitObject, true);
-    DialogueManager::Show(OwnerOf(m->mRightName), true);
+    m->ShowRightSpeaker(true);
     mLineIndex = SettingInt("RightDialogueNum", 0);
     mLine.clear();
     LineAt(m->mStoryRight, mLineIndex, mLine);
@@ -267,8 +264,7 @@ void State_StoryModeRightDialogue::LogicExit()
         return;
     DialogueManager* m = Manager();
     m->ClearText();
-    DialogueManager::Show(m->mRightPortraitObject, false);
-    DialogueManager::Show(OwnerOf(m->mRightName), false);
+    m->ShowRightSpeaker(false);
     Settings()["RightDialogueNum"] = mLineIndex;
 }
 
@@ -345,10 +341,8 @@ void State_StoryModeWelcome::LogicEnter()
         m->mReturnState.clear();
         return;
     }
-    DialogueManager::Show(m->mRightPortraitObject, false);
-    DialogueManager::Show(OwnerOf(m->mRightName), false);
-    DialogueManager::Show(m->mLeftPortraitObject, false);
-    DialogueManager::Show(OwnerOf(m->mLeftName), false);
+    m->ShowRightSpeaker(false);
+    m->ShowLeftSpeaker(false);
     m->ClearText();
     m->PlaceText(0.0f, -250.0f, 15.0f);
     SetAlignment(m, TextAlignment::Center);
@@ -407,8 +401,7 @@ void State_StoryModeWelcome::LogicExit()
     DialogueManager* m = Manager();
     if (!m->mReturnState.empty())
         return;
-    DialogueManager::Show(m->mLeftPortraitObject, true);
-    DialogueManager::Show(OwnerOf(m->mLeftName), true);
+    m->ShowLeftSpeaker(true);
     m->ClearText();
     SetAlignment(m, TextAlignment::Left);
     DialogueManager::Show(m->mLoadingScreen, false);
@@ -527,8 +520,7 @@ void State_StoryEndScreen::LogicUpdate()
             scale = KRVec2(1.0f, 1.0f);
             mCameraTransform->UpdateWorld();
         }
-        DialogueManager::Show(m->mRightPortraitObject, true);
-        DialogueManager::Show(OwnerOf(m->mRightName), true);
+        m->ShowRightSpeaker(true);
         mbZoomDone = true;
         return;
     }

@@ -6,8 +6,11 @@
 #include "Engine/Graphics/KROTexture.h"
 
 #include <cfloat>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
@@ -523,4 +526,81 @@ TEST(TextLayoutTest, ComputeTextMeshRejectsAMissingFontTextOrModel)
     EXPECT_EQ(RecordedMessageBoxes().size(), 2u);
     ClearRecordedMessageBoxes();
     SetMessageBoxRecording(false);
+}
+
+namespace
+{
+std::vector<char> FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+} // namespace
+
+TEST_F(FontBakeTest, TheAtlasPngHoldsExactlyTheRasterisedPixels)
+{
+    const std::string font = CopyFont("Fonts/Face.ttf");
+    uint8_t* atlas = nullptr;
+    std::unique_ptr<FontInfo> info(BakeFontFile(font.c_str(), &atlas));
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(atlas, nullptr);
+    // The same layout as a bake without the atlas handed out, and the same pixels as LoadFont rasterises.
+    uint8_t* reference = nullptr;
+    const FontInfo& baked = Baked(&reference);
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(std::memcmp(atlas, reference, 1024u * 1024u * 4u), 0);
+    ASSERT_EQ(info->mGlyphs.size(), baked.mGlyphs.size());
+    for (size_t i = 0; i < info->mGlyphs.size(); ++i)
+    {
+        EXPECT_EQ(info->mGlyphs[i].u0, baked.mGlyphs[i].u0) << i;
+        EXPECT_EQ(info->mGlyphs[i].v1, baked.mGlyphs[i].v1) << i;
+    }
+
+    // Decoded (bottom row first), the PNG gives every byte of the atlas back.
+    uint8_t* decoded = nullptr;
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(LoadImageRGBA((mRoot + "/Fonts/Face.png").c_str(), decoded, w, h));
+    ASSERT_EQ(w, 1024);
+    ASSERT_EQ(h, 1024);
+    size_t differing = 0;
+    for (int row = 0; row < 1024; ++row)
+        differing += std::memcmp(decoded + static_cast<size_t>(1023 - row) * 4096,
+                                 atlas + static_cast<size_t>(row) * 4096, 4096) != 0;
+    EXPECT_EQ(differing, 0u);
+    delete[] decoded;
+    delete[] atlas;
+}
+
+TEST_F(FontBakeTest, AnAtlasThatAlreadyHoldsThePixelsIsLeftAsItIsAndAnyOtherIsReplaced)
+{
+    const std::string font = CopyFont("Fonts/Face.ttf");
+    const std::string png = mRoot + "/Fonts/Face.png";
+    std::unique_ptr<FontInfo>(BakeFontFile(font.c_str()));
+    const std::vector<char> first = FileBytes(png);
+    ASSERT_FALSE(first.empty());
+    // A second start finds its pixels there: the file is not written again (same bytes, same time).
+    const auto old = fs::last_write_time(png) - std::chrono::hours(1);
+    fs::last_write_time(png, old);
+    std::unique_ptr<FontInfo>(BakeFontFile(font.c_str()));
+    EXPECT_EQ(fs::last_write_time(png), old);
+    EXPECT_EQ(FileBytes(png), first);
+
+    // Anything else at that name is replaced by the atlas: another picture, a damaged file, a file that
+    // names another hash, a file cut short.
+    std::vector<char> otherHash = first;
+    otherHash[60] = static_cast<char>(otherHash[60] == '0' ? '1' : '0'); // a digit of the hash text
+    const std::vector<std::vector<char>> others = {std::vector<char>{'s', 't', 'a', 'l', 'e'}, otherHash,
+                                                   std::vector<char>(first.begin(), first.begin() + 40)};
+    for (const std::vector<char>& other : others)
+    {
+        {
+            std::ofstream out(png, std::ios::binary | std::ios::trunc);
+            out.write(other.data(), static_cast<std::streamsize>(other.size()));
+        }
+        std::unique_ptr<FontInfo>(BakeFontFile(font.c_str()));
+        EXPECT_EQ(FileBytes(png), first) << other.size() << " bytes";
+    }
+    // Never a temporary file left beside it.
+    for (const auto& entry : fs::directory_iterator(mRoot + "/Fonts"))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }

@@ -138,6 +138,12 @@ TEST_F(BodyTest, JoinsOnceLeavesOnShutdownAndDeletion)
     b.Initialize();
     GetInstance<Physics>()->Clear();
     EXPECT_TRUE(bodies.empty());
+    // Forgotten by a clear, a body joins again once and leaves again.
+    b.Initialize();
+    b.Initialize();
+    EXPECT_EQ(bodies, (std::vector<RigidBody*>{&b}));
+    b.Shutdown();
+    EXPECT_TRUE(bodies.empty());
 }
 
 TEST_F(BodyTest, PhysicsIntegratesEnabledBodiesOnly)

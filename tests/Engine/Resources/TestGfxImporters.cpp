@@ -9,11 +9,14 @@
 #include "Engine/Graphics/KROShader.h"
 #include "Engine/Graphics/KROTexture.h"
 #include "Engine/Resources/KROResourceManager.h"
+#include "Engine/Resources/KROTextureLoading.h"
 
 #include <GL/glew.h>
 
+#include <cstring>
 #include <filesystem>
 #include <stb_image.h>
+#include <vector>
 
 using namespace KRO;
 
@@ -217,4 +220,54 @@ TEST_F(GfxImporterTest, EveryProgramTheGameShipsCompilesAndLinks)
         EXPECT_EQ(linked, GL_TRUE) << name;
     }
     EXPECT_TRUE(RecordedMessageBoxes().empty()) << RecordedMessageBoxes().front().mText;
+}
+
+TEST_F(GfxImporterTest, TheBootLeavesAFontAtlasToItsBakeWhichFillsItWithTheRasterisedPixels)
+{
+    std::filesystem::create_directories(Path("data/Fonts"));
+    std::filesystem::copy_file(RepoData("Fonts/Cynax_V1.ttf"), Path("data/Fonts/Face.ttf"));
+    delete BakeFontFile(Path("data/Fonts/Face.ttf").c_str()); // the atlas a former start left
+    WritePng("data/Images/pic.png", 4, 3, 7);
+    Resources()->LoadFolder("data/Fonts/");
+    Resources()->LoadFolder("data/Images/");
+
+    // The decode stage takes every picture but the atlas of the font that is still to be baked.
+    const TextureLoadReport report = LoadTexturesParallel(TextureLoadOptions());
+    EXPECT_EQ(report.mTextures, 1u);
+    auto* atlas = dynamic_cast<TResource<Texture>*>(Resources()->FindResource("Texture", "Face.png"));
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->GetRawResource(), nullptr);
+
+    // Baking the font hands its pixels to that very wrapper: the same picture the PNG holds.
+    ASSERT_NE(Resources()->GetResource<FontInfo>("Face.ttf")->GetRawResource(), nullptr);
+    const Texture* texture = atlas->GetRawResource();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_NE(texture->mTextureId, 0u);
+    ASSERT_EQ(texture->mWidth, 1024);
+    ASSERT_EQ(texture->mHeight, 1024);
+    uint8_t* decoded = nullptr;
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(LoadImageRGBA(Path("data/Fonts/Face.png").c_str(), decoded, w, h));
+    EXPECT_EQ(std::memcmp(decoded, texture->mPixels, 1024u * 1024u * 4u), 0);
+    delete[] decoded;
+    // What the GPU got is the same picture.
+    std::vector<uint8_t> uploaded(1024u * 1024u * 4u);
+    glBindTexture(GL_TEXTURE_2D, texture->mTextureId);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, uploaded.data());
+    EXPECT_EQ(std::memcmp(uploaded.data(), texture->mPixels, uploaded.size()), 0);
+}
+
+TEST_F(GfxImporterTest, AnAtlasAskedForBeforeItsFontIsBakedLoadsFromItsFile)
+{
+    std::filesystem::create_directories(Path("data/Fonts"));
+    std::filesystem::copy_file(RepoData("Fonts/Cynax_V1.ttf"), Path("data/Fonts/Face.ttf"));
+    delete BakeFontFile(Path("data/Fonts/Face.ttf").c_str());
+    Resources()->LoadFolder("data/Fonts/");
+    LoadTexturesParallel(TextureLoadOptions());
+    const Texture* texture = Resources()->GetResource<Texture>("Face.png")->GetRawResource();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->mWidth, 1024);
+    // The font baked afterwards leaves the loaded texture alone.
+    ASSERT_NE(Resources()->GetResource<FontInfo>("Face.ttf")->GetRawResource(), nullptr);
+    EXPECT_EQ(Resources()->GetResource<Texture>("Face.png")->GetRawResource(), texture);
 }

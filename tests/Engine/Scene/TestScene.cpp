@@ -405,6 +405,23 @@ TEST_F(SceneTest, ClearSceneEndsEveryObjectRunsTheHooksAndLeavesNoSubscription)
     EXPECT_EQ(GetInstance<EventSystem>()->HandlerCount(nullptr, "IEvent"), 0u);
 }
 
+TEST_F(SceneTest, ReleaseHooksRunWhileTheObjectsStandAndClearHooksOnceTheyAreGone)
+{
+    ASSERT_TRUE(mScene->LoadScene("data/Scenes/Fixture.json"));
+    std::vector<std::string> runs;
+    auto record = [&](const char* hook)
+    { runs.push_back(std::string(hook) + (mScene->mSpaces.empty() ? " after" : " before")); };
+    Scene::SetReleaseHook("order test", [&] { record("release"); });
+    Scene::SetClearHook("order test", [&] { record("clear"); });
+    mScene->ClearScene();
+    Scene::SetReleaseHook("order test", nullptr);
+    Scene::SetClearHook("order test", nullptr);
+    EXPECT_EQ(runs, (std::vector<std::string>{"release before", "clear after"}));
+    // The objects still ended normally, their components leaving lists already let go of.
+    EXPECT_EQ(CountLog("weapon.Shutdown"), 1);
+    EXPECT_EQ(CountLog("weapon.delete"), 1);
+}
+
 // Counts the window-size announcements it hears from the moment its object starts.
 class SizeListener : public IComp
 {

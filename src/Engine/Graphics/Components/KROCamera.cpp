@@ -8,7 +8,6 @@
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROTransformComp.h"
 
-#include <imgui.h>
 #include <nlohmann/json.hpp>
 
 namespace KRO
@@ -108,16 +107,6 @@ void Camera::ToJson(json& j) const
     j["ClearViewport"] = ClearViewport;
     PushVec4ToJson(j["ViewportColor"], ViewportColor);
     j["DrawOrder"] = DrawOrder;
-}
-
-bool Camera::Edit()
-{
-    const bool toggled = ImGui::Checkbox("Clear Viewport", &ClearViewport);
-    ImGui::DragFloat4("viewport", &Viewport.x, 0.01f, 0.0f, 0.0f, "%.3f");
-    // The engine-wide game-time scale, kept here where the view is tuned.
-    ImGui::DragFloat("Slow mulplier", &GetInstance<FRC>()->mTimeScale, 0.1f, 0.1f, 1.0f, "%.3f");
-    ImGui::ColorEdit4("Viewport Color", &ViewportColor.x);
-    return toggled;
 }
 
 } // namespace KRO

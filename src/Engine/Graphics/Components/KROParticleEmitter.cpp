@@ -7,26 +7,18 @@
 #include "Engine/Graphics/KROTexture.h"
 #include "Engine/Math/KRMtx33.h"
 #include "Engine/Platform/KROFRC.h"
-#include "Engine/Platform/KROFilePath.h"
 #include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROTransformComp.h"
 
 #include <GL/glew.h>
 #include <algorithm>
-#include <imgui.h>
-#include <nlohmann/json.hpp>
 
 namespace KRO
 {
 
 namespace
 {
-TResource<EmitterProperties>* SettingsResource(const std::string& name)
-{
-    return GetInstance<ResourceManager>()->GetResource<EmitterProperties>(name.c_str());
-}
-
 // The same modes as a sprite's: a particle draw must not inherit whatever blend the previous draw left.
 void ApplyBlendMode(const Renderable& r)
 {
@@ -142,91 +134,6 @@ void ParticleEmitter::Render()
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glUseProgram(0);
     glBindTexture(GL_TEXTURE_2D, 0);
-}
-
-void ParticleEmitter::FromJson(const json& j)
-{
-    Renderable::FromJson(j);
-    if (auto it = j.find("ParticleCount"); it != j.end())
-        mParticleCount = it->get<int32_t>();
-    std::string name;
-    if (auto it = j.find("EmitterProperty"); it != j.end())
-    {
-        FilePath file;
-        file.SetPath(it->get<std::string>().c_str());
-        name = file.mName + file.mExtension;
-    }
-    mProperties = SettingsResource(name.empty() ? kDefaultSettings : name);
-    SetParticleCount(mParticleCount);
-}
-
-void ParticleEmitter::ToJson(json& j) const
-{
-    Renderable::ToJson(j);
-    j["ParticleCount"] = mParticleCount;
-    std::string name;
-    if (mProperties)
-        name = !mProperties->mName.empty() ? mProperties->mName
-                                           : mProperties->mFilePath.mName + mProperties->mFilePath.mExtension;
-    j["EmitterProperty"] = name;
-}
-
-bool ParticleEmitter::Edit()
-{
-    if (ImGui::Button("Remove Component"))
-    {
-        Shutdown();
-        if (mOwner)
-        {
-            // This object is gone once the owner removed it: nothing more of it may be touched.
-            mOwner->RemoveComp(this);
-            return false;
-        }
-    }
-    ImGui::Checkbox("Enabled", &mEnabled);
-
-    EmitterProperties* settings = GetProperties();
-    int32_t count = mParticleCount;
-    if (ImGui::InputInt("Max Particle Count", &count))
-    {
-        count = std::max(count, 0);
-        if (settings)
-            count = std::min(count, std::max(settings->mMaxActiveCount, 0));
-        if (count != mParticleCount)
-            SetParticleCount(count);
-    }
-
-    if (ImGui::TreeNode("Emitters"))
-    {
-        // Settings files are listed in the form the importer reads; others would give no settings.
-        std::vector<std::string> files;
-        ListFolder("data\\Particles\\", files, "gfx");
-        for (const std::string& entry : files)
-        {
-            FilePath file;
-            file.SetPath(entry.c_str());
-            const std::string name = file.mName + file.mExtension;
-            if (!ImGui::Selectable(name.c_str()))
-                continue;
-            TResource<EmitterProperties>* chosen = SettingsResource(name);
-            if (const EmitterProperties* loaded = chosen->GetRawResource())
-            {
-                mProperties = chosen;
-                SetParticleCount(loaded->mMaxActiveCount);
-            }
-        }
-        ImGui::TreePop();
-    }
-
-    if (ImGui::Button("Modify Emitter"))
-    {
-        mEnabled = false;
-        if (settings)
-            settings->mbEditorOpen = !settings->mbEditorOpen;
-    }
-    if (settings && settings->mbEditorOpen)
-        mEnabled = settings->ShowEditor();
-    return false;
 }
 
 } // namespace KRO

@@ -19,7 +19,6 @@
 
 #include <GL/glew.h>
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -100,20 +99,6 @@ void SkeletonRenderable::OnCreate()
     model->Upload();
     mOwnModel->SetRawResource(model, true);
     mModel = mOwnModel;
-}
-
-void SkeletonRenderable::FromJson(const json& j)
-{
-    Renderable::FromJson(j);
-    // Every attachment binds its own page, but the Renderable's texture is bound first and stays for an
-    // attachment without one, so there always is one: the engine's default image unless the block names one.
-    std::string texture;
-    if (auto it = j.find("Texture"); it != j.end())
-        texture = FileNameOf(it->get<std::string>());
-    mTexture = GetInstance<ResourceManager>()->GetResource<Texture>(texture.empty() ? "KRO.png" : texture.c_str());
-    // A block read after OnCreate must not put a shared model in place of the own one.
-    if (mOwnModel)
-        mModel = mOwnModel;
 }
 
 void SkeletonRenderable::Draw()

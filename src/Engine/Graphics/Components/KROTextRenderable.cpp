@@ -2,6 +2,7 @@
 
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROSingleton.h"
+#include "Engine/Graphics/Components/KROComponentResources.h"
 #include "Engine/Graphics/KROFont.h"
 #include "Engine/Graphics/KROModel.h"
 #include "Engine/Graphics/KROShader.h"
@@ -11,31 +12,16 @@
 
 #include <GL/glew.h>
 #include <algorithm>
-#include <cstring>
-#include <imgui.h>
-#include <nlohmann/json.hpp>
 
 namespace KRO
 {
 
-namespace
-{
-template <typename T> TResource<T>* Resource(const std::string& name)
-{
-    return GetInstance<ResourceManager>()->GetResource<T>(name.c_str());
-}
-
-std::string FileNameWithExtension(const std::string& path)
-{
-    FilePath file;
-    file.SetPath(path.c_str());
-    return file.mName + file.mExtension;
-}
+using namespace ComponentResources;
 
 // The atlas texture of a font resource: the image named after the font's stem. A font baked for the first time writes
 // its atlas after the boot scan, so the image is registered from beside the font when the scan did not find it;
 // otherwise a fresh install would draw no text until its second start.
-TResource<Texture>* AtlasTextureOf(const std::string& fontName, TResource<FontInfo>* font)
+TResource<Texture>* TextRenderable::AtlasTextureOf(const std::string& fontName, TResource<FontInfo>* font)
 {
     FilePath name;
     name.SetPath(fontName.c_str());
@@ -48,7 +34,6 @@ TResource<Texture>* AtlasTextureOf(const std::string& fontName, TResource<FontIn
     }
     return texture;
 }
-} // namespace
 
 TextRenderable::TextRenderable()
 {
@@ -176,109 +161,6 @@ void TextRenderable::Render()
         own->mFillMode = Model::kFill;
     // A core profile takes only both faces together.
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-}
-
-void TextRenderable::FromJson(const json& j)
-{
-    Renderable::FromJson(j);
-    if (auto it = j.find("Text"); it != j.end())
-        mText = it->get<std::string>();
-    if (auto it = j.find("Alignment"); it != j.end())
-        mAlignment = it->get<int32_t>();
-    if (auto it = j.find("FontRes"); it != j.end())
-    {
-        const std::string name = it->get<std::string>();
-        if (name == "null")
-            mFontRes = nullptr; // OnCreate takes the default font
-        else
-            SetFont(FileNameWithExtension(name));
-    }
-    else if (mFontRes)
-    {
-        // The Renderable block names an image of its own (KRO.png when none), but glyphs can only be drawn
-        // from their font's atlas.
-        mTexture = AtlasTextureOf(mFontRes->mName, mFontRes);
-    }
-}
-
-void TextRenderable::ToJson(json& j) const
-{
-    Renderable::ToJson(j);
-    j["Text"] = mText;
-    j["Alignment"] = mAlignment;
-    j["FontRes"] = GetFont() ? mFontRes->mName : std::string("null");
-}
-
-// ---- Inspector ----------------------------------------------------------------------------------------------
-
-void TextRenderable::EditAlignment()
-{
-    static const struct
-    {
-        const char* label;
-        TextAlignment value;
-    } kChoices[] = {{"Left", TextAlignment::Left}, {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right}};
-    if (ImGui::BeginListBox("Select alignment"))
-    {
-        for (const auto& choice : kChoices)
-            if (ImGui::Selectable(choice.label, mAlignment == static_cast<int32_t>(choice.value)))
-                mAlignment = static_cast<int32_t>(choice.value);
-        ImGui::EndListBox();
-    }
-}
-
-void TextRenderable::EditFontAndModel()
-{
-    if (ImGui::TreeNode("Select ttf/Text"))
-    {
-        std::vector<std::string> fonts;
-        ListFolder("data\\Fonts\\", fonts, nullptr);
-        for (const std::string& entry : fonts)
-        {
-            const std::string name = FileNameWithExtension(entry);
-            if (name.find("ttf") == std::string::npos)
-                continue;
-            if (ImGui::Selectable(name.c_str()))
-            {
-                SetFont(name);
-                SetText(mText);
-            }
-        }
-        ImGui::TreePop();
-    }
-    if (ImGui::TreeNode("Select model"))
-    {
-        std::vector<std::string> models;
-        ListFolder("data\\Models\\", models, nullptr);
-        for (const std::string& entry : models)
-        {
-            const std::string name = FileNameWithExtension(entry);
-            if (name.find("model") != std::string::npos && ImGui::Selectable(name.c_str()))
-                mModel = Resource<Model>(name); // drawn as it is; SetText keeps building the own mesh
-        }
-        ImGui::TreePop();
-    }
-}
-
-bool TextRenderable::Edit()
-{
-    Renderable::Edit();
-    EditAlignment();
-
-    // The buffer shows the current text every frame; a longer text is cut to fit.
-    const size_t shown = std::min(mText.size(), kEditBufferSize - 1);
-    std::memcpy(mEditText, mText.data(), shown);
-    mEditText[shown] = '\0';
-    if (ImGui::InputTextMultiline("Set Text", mEditText, kEditBufferSize))
-        SetText(mEditText);
-
-    // In a multi-line field Enter makes a new line and Ctrl + Enter confirms.
-    if (ImGui::InputTextMultiline("Append Text: Ctrl + Enter", mAppendText, kEditBufferSize, ImVec2(0, 0),
-                                  ImGuiInputTextFlags_EnterReturnsTrue))
-        SetText(mText + mAppendText);
-
-    EditFontAndModel();
-    return false;
 }
 
 } // namespace KRO

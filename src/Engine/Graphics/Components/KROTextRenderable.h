@@ -20,6 +20,7 @@ namespace KRO
 
 class FontInfo;
 class Model;
+class Texture;
 
 enum class TextAlignment : int32_t
 {
@@ -92,6 +93,8 @@ class TextRenderable : public Renderable
   private:
     void RebuildMesh();
     void ReleaseOwnMesh();
+    // The atlas texture of a font resource (the image named after the font's stem).
+    static TResource<Texture>* AtlasTextureOf(const std::string& fontName, TResource<FontInfo>* font);
 };
 
 } // namespace KRO
