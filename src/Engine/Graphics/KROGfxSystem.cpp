@@ -179,14 +179,6 @@ Graphics::~Graphics()
     gDebugLineModel = nullptr;
     gLineProgram = nullptr;
     gDebugLineCount = 0;
-    // A registry entry that still names a built-in program must not outlive it.
-    auto& programs = GfxResourceRegistry()["ShaderProgram"];
-    for (const std::unique_ptr<ShaderProgram>& program : mBuiltInPrograms)
-    {
-        auto entry = programs.find(program->mName);
-        if (entry != programs.end() && entry->second == program.get())
-            programs.erase(entry);
-    }
 }
 
 bool Graphics::Initialize()
@@ -206,12 +198,11 @@ bool Graphics::Initialize()
                              "data\\Shaders\\TextureMap.frag", "data\\Shaders\\VertexColor.frag"})
         resources->LoadResource(path, true, true);
     TResource<Shader>* vertex = resources->GetResource<Shader>("VertexTransform.vert");
-    mBuiltInPrograms.emplace_back(
-        CreateShaderProgram(".\\data\\Shaders\\Line.shader", vertex, resources->GetResource<Shader>("Line.frag")));
-    mBuiltInPrograms.emplace_back(CreateShaderProgram(".\\data\\Shaders\\TextureMap.shader", vertex,
-                                                      resources->GetResource<Shader>("TextureMap.frag")));
-    mBuiltInPrograms.emplace_back(CreateShaderProgram(".\\data\\Shaders\\VertexColor.shader", vertex,
-                                                      resources->GetResource<Shader>("VertexColor.frag")));
+    CreateShaderProgram(".\\data\\Shaders\\Line.shader", vertex, resources->GetResource<Shader>("Line.frag"));
+    CreateShaderProgram(".\\data\\Shaders\\TextureMap.shader", vertex,
+                        resources->GetResource<Shader>("TextureMap.frag"));
+    CreateShaderProgram(".\\data\\Shaders\\VertexColor.shader", vertex,
+                        resources->GetResource<Shader>("VertexColor.frag"));
 
     if (!gDebugLineModel)
     {

@@ -14,9 +14,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
-#include <memory>
 #include <unordered_map>
-#include <vector>
 
 namespace KRO
 {
@@ -41,8 +39,7 @@ class Graphics : public IBase
     // Installs the scene's clear hook "Graphics": a scene clear empties the camera list and both renderable
     // maps and forgets the editor camera object.
     Graphics();
-    // Deletes the debug line batch and the built-in programs and forgets the line program; never deletes a
-    // camera or renderable.
+    // Deletes the debug line batch and forgets the line program; never deletes a camera or renderable.
     ~Graphics() override;
     // The instance while one exists, else null; never creates one (for destructors running at exit).
     static Graphics* Live();
@@ -123,8 +120,6 @@ class Graphics : public IBase
         bool current = false;
     };
     std::unordered_map<Space*, OpaqueOrder> mOpaqueOrder;
-    // The built-in programs Initialize makes; the graphics registry only names them.
-    std::vector<std::unique_ptr<ShaderProgram>> mBuiltInPrograms;
 
     // Takes the renderable's opaque entry out, if it has one.
     void EraseOpaque(const Renderable* renderable);
