@@ -1,13 +1,15 @@
 include(GoogleTest)
 
-# kro_add_test(<name> SOURCES ... [LIBS ...] [GL] [NOMAIN] [OWNDISPLAY])
+# kro_add_test(<name> SOURCES ... [LIBS ...] [GL] [NOMAIN] [OWNDISPLAY] [LEAK])
 #   GL: the test needs an X display and OpenGL; it is labelled "gl" and skipped by the sanitizer pass.
+#   LEAK: a GL test that the sanitizer pass runs all the same (labelled "leak" too), for the leak checks of
+#   what only runs with a display; the whole binary runs as one test.
 #   NOMAIN: the test gives its own main().
 #   OWNDISPLAY: a GL test that needs the keyboard focus of a display to itself (the game pauses when its
 #   window loses focus, and every window a test beside it opens takes the focus); the whole binary runs as one
 #   test on an X server of its own.
 function(kro_add_test name)
-  cmake_parse_arguments(T "GL;NOMAIN;OWNDISPLAY" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GL;NOMAIN;OWNDISPLAY;LEAK" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${KRO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} kro_test_support GTest::gtest Threads::Threads)
@@ -30,6 +32,12 @@ function(kro_add_test name)
     set(labels gl)
   else()
     set(labels nogl)
+  endif()
+  if(T_LEAK)
+    # The whole binary as one test: discovered tests take a single label.
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS "${labels};leak" ENVIRONMENT "SDL_AUDIODRIVER=dummy;KRO_TEST=1")
+    return()
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

@@ -57,7 +57,7 @@ class SkeletonAnimComp : public LogicComp
     void Update() override;
     void FromJson(const json& j) override;
     void ToJson(json& j) const override;
-    // Inspector: bones, animations (selecting one loops it), skins, and the descriptors of "data\Atlas\" to
+    // Inspector: bones, animations (selecting one loops it), skins, and the descriptors of "data/Atlas/" to
     // switch to. Always false.
     bool Edit() override;
 

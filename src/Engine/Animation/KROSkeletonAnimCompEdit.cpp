@@ -43,7 +43,7 @@ bool SkeletonAnimComp::Edit()
     if (ImGui::TreeNode("Select Spine Data"))
     {
         std::vector<std::string> entries;
-        ListFolder("data\\Atlas\\", entries, nullptr);
+        ListFolder("data/Atlas/", entries, nullptr);
         for (const std::string& entry : entries)
         {
             if (entry.find("spinedata") == std::string::npos)

@@ -45,7 +45,7 @@ bool AudioComp::Edit()
         if (ImGui::TreeNode(music ? "Select Music" : "Select SFX"))
         {
             std::vector<std::string> entries;
-            ListFolder(music ? "data\\Music\\" : "data\\SFX\\", entries, nullptr);
+            ListFolder(music ? "data/Music/" : "data/SFX/", entries, nullptr);
             for (const std::string& entry : entries)
             {
                 FilePath file;

@@ -50,7 +50,7 @@ class TransformComp;
 template <typename T> class TResource;
 
 inline constexpr const char* kIntroScenePath = "data/Scenes/IntroScene.json";
-inline constexpr const char* kAutosavePath = "data\\SaveFiles\\tmp.json";
+inline constexpr const char* kAutosavePath = "data/SaveFiles/tmp.json";
 inline constexpr float kAutosavePeriod = 30.0f; // seconds of frame time
 
 // The folders the boot scans, in scan order. A later folder's file of an already registered name gives that
@@ -193,12 +193,12 @@ class Editor : public IGameState
     // "New Scene": one space "Main" with a simple object and a camera object, paused.
     void NewScene();
     // The save popup's Enter: checks the name, asks before overwriting (`overwrite` false and the file exists),
-    // names the scene and writes "data\Scenes\<name>.json". Empty on success, else the text to show.
+    // names the scene and writes "data/Scenes/<name>.json". Empty on success, else the text to show.
     std::string SaveSceneAs(const std::string& name, bool overwrite);
     // Adds the frame time to the autosave clock; above 30 s the scene goes to kAutosavePath and the clock
     // restarts. True when it saved.
     bool Autosave();
-    // "Create Archetype": the object's block, four-space indented, to "data\Archetypes\<name>.arch", with the
+    // "Create Archetype": the object's block, four-space indented, to "data/Archetypes/<name>.arch", with the
     // same name and overwrite rules as the scene save. Empty on success, else the text to show.
     std::string CreateArchetype(const GameObject* object, const std::string& name, bool overwrite);
     // A menu entry of "Archetype List": the archetype made into a started object of the current space.

@@ -29,8 +29,8 @@ namespace KRO
 namespace
 {
 
-constexpr const char* kScenesFolder = "data\\Scenes\\";
-constexpr const char* kArchetypesFolder = "data\\Archetypes\\";
+constexpr const char* kScenesFolder = "data/Scenes/";
+constexpr const char* kArchetypesFolder = "data/Archetypes/";
 constexpr const char* kDeletePopup = "Delete Archetype";
 
 std::string Label(const std::string& path)

@@ -21,12 +21,12 @@ std::string CheckEditorName(const std::string& name)
 
 std::string SceneSavePath(const std::string& name)
 {
-    return "data\\Scenes\\" + name + ".json";
+    return "data/Scenes/" + name + ".json";
 }
 
 std::string ArchetypeSavePath(const std::string& name)
 {
-    return "data\\Archetypes\\" + name + ".arch";
+    return "data/Archetypes/" + name + ".arch";
 }
 
 } // namespace KRO

@@ -11,7 +11,7 @@ inline constexpr size_t kMaxEditorNameLength = 64;
 // Empty when `name` may be used, else the text the popup shows.
 std::string CheckEditorName(const std::string& name);
 
-// "data\Scenes\<name>.json" and "data\Archetypes\<name>.arch" (the stored forms; the file layer turns '\').
+// "data/Scenes/<name>.json" and "data/Archetypes/<name>.arch".
 std::string SceneSavePath(const std::string& name);
 std::string ArchetypeSavePath(const std::string& name);
 

@@ -39,7 +39,7 @@ enum EmitShape : int32_t
 };
 
 // The folder of the particle images, where the editor also saves its settings.
-inline constexpr const char* kParticleFolder = "data\\Particles\\";
+inline constexpr const char* kParticleFolder = "data/Particles/";
 
 class EmitterProperties : public IBase
 {

@@ -15,7 +15,7 @@ namespace
 {
 const char* const kStems[] = {"lang_en", "lang_es", "lang_eu", "lang_pl", "lang_fr", "lang_ds"};
 constexpr int32_t kLanguageCount = 6;
-const char* const kFolder = "data\\Languages\\";
+const char* const kFolder = "data/Languages/";
 
 struct Category
 {

@@ -1,6 +1,6 @@
 #pragma once
 // Language (GetInstance<Language>()): the tables of every text the game shows in the player's language. One
-// JSON table per language in data\Languages\, recognised by its exact file stem:
+// JSON table per language in data/Languages/, recognised by its exact file stem:
 //   0 "lang_en"  1 "lang_es"  2 "lang_eu"  3 "lang_pl"  4 "lang_fr"  5 "lang_ds"
 // A table is {"<Category>": {"<Key>": "text", ...}, ...}; text components read mTexts[category][key].
 //
@@ -25,7 +25,7 @@ class Language : public IBase
     Language() = default;
     ~Language() override = default;
 
-    // Finds the tables in data\Languages\, switches to the settings' "Language" (falling back to the first
+    // Finds the tables in data/Languages/, switches to the settings' "Language" (falling back to the first
     // table found when that one has none) and builds the key table. `settings` is the settings document
     // (MainEngine::mSettings); it must outlive this object. Returns true.
     bool Initialize(json& settings);
@@ -43,7 +43,7 @@ class Language : public IBase
     std::vector<std::string> mCategories;
     std::map<std::string, std::vector<std::string>> mKeys;
     int32_t mCurrent = 0;
-    std::vector<std::string> mFileStems;   // every entry of data\Languages\, in listing order
+    std::vector<std::string> mFileStems;   // every entry of data/Languages/, in listing order
     std::map<int32_t, std::string> mFiles; // the tables found: index -> stem
     json mTexts;                           // the loaded table
 

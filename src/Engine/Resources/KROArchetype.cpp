@@ -24,7 +24,7 @@ GameObject* InstantiateArchetype(const std::string& name, GameObject* target, bo
     const std::string fileName = name + ".arch";
     ResourceManager* resources = GetInstance<ResourceManager>();
     if (refresh)
-        resources->LoadResource(("data\\Archetypes\\" + fileName).c_str(), true, true);
+        resources->LoadResource(("data/Archetypes/" + fileName).c_str(), true, true);
     TResource<Archetype>* wrapper = resources->GetResource<Archetype>(fileName.c_str());
     const Archetype* archetype = wrapper->GetRawResource();
     if (!archetype)

@@ -20,7 +20,7 @@ namespace KRO
 
 namespace
 {
-const std::string kScenesFolder = "data\\Scenes\\";
+const std::string kScenesFolder = "data/Scenes/";
 
 using HookList = std::vector<std::pair<std::string, std::function<void()>>>;
 
@@ -346,7 +346,7 @@ bool Scene::SaveScene(const std::string& path)
 
     FilePath split;
     split.SetPath(path.c_str());
-    const std::string listPath = "data\\Resources\\" + split.mName + "_resources.json";
+    const std::string listPath = "data/Resources/" + split.mName + "_resources.json";
     json list;
     GetInstance<ResourceManager>()->ToJson(list);
     if (!MakeFolderOf(listPath) || !SaveJsonFile(list, listPath))

@@ -2,8 +2,8 @@
 // Scene (GetInstance<Scene>()): what the player sees at one time. It owns the spaces, loads them from a
 // scene file, saves them back, and carries out a requested scene change at the top of the next frame.
 //
-// Scene file: data\Scenes\<name>.json = {"name": string, "spaces": [GameObjectBlock, ...] or null}. Beside every
-// saved scene the resource list goes to data\Resources\<file stem>_resources.json.
+// Scene file: data/Scenes/<name>.json = {"name": string, "spaces": [GameObjectBlock, ...] or null}. Beside every
+// saved scene the resource list goes to data/Resources/<file stem>_resources.json.
 //
 // Bad data never ends the game: a scene file that is not a JSON object or holds a key of the wrong JSON type
 // is reported once (Report, area "Scene") with the file and the key, and the scene that was running stays as
@@ -44,7 +44,7 @@ class Scene : public IBase
     Scene& operator=(const Scene&) = delete;
 
     // Requests a change for the next frame; a second request in the same frame replaces the first. A plain
-    // name becomes "data\Scenes\<name>.json" (".json" only added when the text holds none); a path that
+    // name becomes "data/Scenes/<name>.json" (".json" only added when the text holds none); a path that
     // starts with "data\Scenes\" or "data/Scenes/" is kept, subfolders included. Anything that would leave
     // the scenes folder ("..", "." or empty segments, a root, a drive) is refused and reported, and the
     // request made before it, if any, stands.

@@ -3,6 +3,7 @@
 #include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Animation/KROSpineData.h"
 #include "Engine/Animation/spine/spine.h"
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/Components/KROSkeletonRenderable.h"
 #include "Engine/Graphics/KROShader.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 namespace KRO
@@ -32,7 +32,7 @@ constexpr float kAirborneHeight = 200.0f;
 
 void ReportBadKey(const char* key, const char* wanted)
 {
-    std::fprintf(stderr, "Bullet block: key \"%s\" is not %s; the current value is kept\n", key, wanted);
+    Report("Bullet block", "key \"%s\" is not %s; the current value is kept", key, wanted);
 }
 
 template <typename T> void ReadNumber(const json& j, const char* key, T& out)
@@ -144,8 +144,8 @@ void Bullet::LateInitialize()
         if (mSkin >= 0 && static_cast<size_t>(mSkin) < mAnimationNames.size())
             Play(mAnimationNames[static_cast<size_t>(mSkin)].c_str(), true);
         else
-            std::fprintf(stderr, "Bullet \"%s\": skin %d is not an animation index (%zu animations)\n", mName.c_str(),
-                         mSkin, mAnimationNames.size());
+            Report("Bullet", "\"%s\": skin %d is not an animation index (%zu animations)", mName.c_str(), mSkin,
+                   mAnimationNames.size());
         mSkeleton->mAnimState->setListener(this);
         mSkeleton->mSpeed = mPlaybackSpeed;
     }

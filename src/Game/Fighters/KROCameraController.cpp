@@ -1,6 +1,7 @@
 #include "Game/Fighters/KROCameraController.h"
 
 #include "Engine/Core/KROCheckedNumber.h"
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSettings.h"
 #include "Engine/Core/KROSingleton.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -33,8 +33,7 @@ void ReadFloatKey(const json& j, const char* key, float& out)
         std::fabs(it->get<double>()) <= std::numeric_limits<float>::max())
         out = CheckedNumber<float>(*it);
     else
-        std::fprintf(stderr, "CameraController block: key \"%s\" is not a finite number; the current value is kept\n",
-                     key);
+        Report("CameraController block", "key \"%s\" is not a finite number; the current value is kept", key);
 }
 
 void ReadBoolKey(const json& j, const char* key, bool& out)
@@ -45,7 +44,7 @@ void ReadBoolKey(const json& j, const char* key, bool& out)
     if (it->is_boolean())
         out = it->get<bool>();
     else
-        std::fprintf(stderr, "CameraController block: key \"%s\" is not a boolean; the current value is kept\n", key);
+        Report("CameraController block", "key \"%s\" is not a boolean; the current value is kept", key);
 }
 
 TransformComp* FindPlayerTransform(const char* tag)

@@ -3,6 +3,7 @@
 #include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Animation/KROSpineData.h"
 #include "Engine/Animation/spine/spine.h"
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/Components/KROSkeletonRenderable.h"
@@ -15,8 +16,6 @@
 #include "Engine/Scene/KROTransformComp.h"
 #include "Game/Fighters/KROFightEvents.h"
 #include "Game/Fighters/KROFighterStates.h"
-
-#include <cstdio>
 
 namespace KRO
 {
@@ -90,8 +89,8 @@ void CharacterFighter::LateInitialize()
         if (found)
             return found->getDuration();
         if (hasSkeleton)
-            std::fprintf(stderr, "%s: the skeleton \"%s\" has no \"%s\"; the state \"%s\" counts it as 0 s\n",
-                         mProfile.mType, mProfile.mSkeleton, animation, key);
+            Report(mProfile.mType, "the skeleton \"%s\" has no \"%s\"; the state \"%s\" counts it as 0 s",
+                   mProfile.mSkeleton, animation, key);
         return 0.0f;
     };
     for (const Characters::Duration& d : mProfile.mDurations)

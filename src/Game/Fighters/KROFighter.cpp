@@ -4,6 +4,7 @@
 #include "Engine/Audio/KROAudioComp.h"
 #include "Engine/Audio/KROAudioEvents.h"
 #include "Engine/Core/KROCheckedNumber.h"
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Editor/KROBasicComponentDefaults.h"
@@ -28,7 +29,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 namespace KRO
@@ -63,7 +63,7 @@ GameObject* FindTagInScene(const std::string& tag)
 // data never ends the frame loop.
 void ReportBadKey(const char* key, const char* wanted)
 {
-    std::fprintf(stderr, "Fighter block: key \"%s\" is not %s; the current value is kept\n", key, wanted);
+    Report("Fighter block", "key \"%s\" is not %s; the current value is kept", key, wanted);
 }
 
 void ReadInt(const json& j, const char* key, int& out)
@@ -421,7 +421,7 @@ void Fighter::SpawnProjectile(const std::string& name, KRVec3 offset, bool owner
     auto* bullet = projectile->GetComp<Bullet>(true);
     if (!bullet)
     {
-        std::fprintf(stderr, "SpawnProjectile: archetype \"%s\" has no Bullet; nothing is thrown\n", name.c_str());
+        Report("SpawnProjectile", "archetype \"%s\" has no Bullet; nothing is thrown", name.c_str());
         mOwner->mSpace->DestroyObject(projectile);
         return;
     }

@@ -2,11 +2,11 @@
 
 #include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Animation/spine/spine.h"
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Graphics/Components/KROSkeletonRenderable.h"
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROSpace.h"
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 namespace KRO
@@ -27,7 +27,7 @@ void VFX::FromJson(const json& j)
     if (it->is_string())
         mAnimationName = it->get<std::string>();
     else
-        std::fprintf(stderr, "VFX block: key \"animationName\" is not a string; the current value is kept\n");
+        Report("VFX block", "key \"animationName\" is not a string; the current value is kept");
 }
 
 void VFX::ToJson(json& j) const

@@ -2,6 +2,7 @@
 
 #include "Engine/Audio/KROAudioEvents.h"
 #include "Engine/Core/KROCheckedNumber.h"
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Core/KROJsonFile.h"
 #include "Engine/Core/KROSingleton.h"
@@ -16,7 +17,6 @@
 #include "Game/Fighters/KROVFX.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 namespace KRO
@@ -33,7 +33,7 @@ bool ReadRecord(const json& record, const std::string& source, size_t index, VFX
 {
     auto bad = [&](const char* what)
     {
-        std::fprintf(stderr, "%s: effect record %zu %s; it is skipped\n", source.c_str(), index, what);
+        Report("VFXManager", "%s: effect record %zu %s; it is skipped", source.c_str(), index, what);
         return false;
     };
     if (!record.is_object())
@@ -66,7 +66,7 @@ TResource<Archetype>* FindArchetype(const std::string& name)
     TResource<Archetype>* wrapper = resources->GetResource<Archetype>(name.c_str());
     if (!wrapper->GetRawResource() && IsPlainFileName(name))
     {
-        const std::string path = "data\\Archetypes\\" + name;
+        const std::string path = "data/Archetypes/" + name;
         resources->LoadResource(path.c_str(), false, false);
         wrapper = resources->GetResource<Archetype>(name.c_str());
     }
@@ -90,7 +90,7 @@ void VFXManager::LoadTable(const json& document, const std::string& source)
         for (const json& record : document) // an object yields its member values in key order
             records.push_back(&record);
     else if (!document.is_null())
-        std::fprintf(stderr, "%s: the effect table is neither an array nor an object; no effects\n", source.c_str());
+        Report("VFXManager", "%s: the effect table is neither an array nor an object; no effects", source.c_str());
     for (size_t i = 0; i < records.size(); ++i)
     {
         VFXEventEntry entry;
@@ -227,8 +227,8 @@ GameObject* VFXManager::SpawnEffect(GameObject* parent, const std::string& key, 
         }
     }
     else
-        std::fprintf(stderr, "%s: effect archetype \"%s\" has no VFX; the effect is not counted\n", mTablePath.c_str(),
-                     entry->second.mArchetypeName.c_str());
+        Report("VFXManager", "%s: effect archetype \"%s\" has no VFX; the effect is not counted", mTablePath.c_str(),
+               entry->second.mArchetypeName.c_str());
     return effect;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// VFXManager: the combat effects of a fight scene. It reads the effect table "data\VFXEvents.json" and, for
+// VFXManager: the combat effects of a fight scene. It reads the effect table "data/VFXEvents.json" and, for
 // each of six combat events, creates an instance of the archetype configured for that event's effect key at
 // the event's point, in its own space, while fewer than the configured number of that effect are alive. For
 // footsteps it also has the stepping fighter play its walk sound, whether or not an effect is made.
@@ -69,7 +69,7 @@ class VFXManager : public LogicComp
     // Reads a table document into the table (test seam of OnCreate; the archetypes are looked up too).
     void LoadTable(const json& document, const std::string& source);
 
-    std::string mTablePath = "data\\VFXEvents.json";
+    std::string mTablePath = "data/VFXEvents.json";
     std::map<std::string, VFXEventEntry> mTable;
     std::map<std::string, std::vector<EffectHandle>> mLiveInstances;
     // The wrappers outlive a reload of their archetype, so the object is taken from them at each spawn.

@@ -1,8 +1,8 @@
 #include "Game/Flow/KRODialogueFiles.h"
 
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROJsonFile.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -103,19 +103,19 @@ json LoadScript(const std::string& path)
     case JsonReadResult::CannotOpen:
         return json::object();
     case JsonReadResult::Damaged:
-        std::fprintf(stderr, "%s: not a JSON file (%s); its lines are left out\n", path.c_str(), error.c_str());
+        Report("Dialogue", "%s: not a JSON file (%s); its lines are left out", path.c_str(), error.c_str());
         return json::object();
     case JsonReadResult::Loaded:
         break;
     }
     if (!doc.is_object())
     {
-        std::fprintf(stderr, "%s: not a JSON object of lines; its lines are left out\n", path.c_str());
+        Report("Dialogue", "%s: not a JSON object of lines; its lines are left out", path.c_str());
         return json::object();
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (!it.value().is_string())
-            std::fprintf(stderr, "%s: \"%s\" is not a text; the line is left out\n", path.c_str(), it.key().c_str());
+            Report("Dialogue", "%s: \"%s\" is not a text; the line is left out", path.c_str(), it.key().c_str());
     return doc;
 }
 

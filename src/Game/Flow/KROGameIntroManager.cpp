@@ -1,5 +1,6 @@
 #include "Game/Flow/KROGameIntroManager.h"
 
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/Components/KROLangText.h"
 #include "Engine/Graphics/Components/KRORenderable.h"
@@ -10,8 +11,6 @@
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROScene.h"
 #include "Game/Flow/KROScreenInput.h"
-
-#include <cstdio>
 
 namespace KRO
 {
@@ -48,8 +47,7 @@ class State_SetupIntro : public IntroState
         GameObject* text = Screen::FindInScene("Text", kScreen);
         intro.mText = text ? text->GetComp<LangText>() : nullptr;
         if ((intro.mFirstLogo && !intro.mFirstSprite) || (second && !intro.mSecondSprite) || (text && !intro.mText))
-            std::fprintf(stderr, "%s: a logo without a Renderable or a text without a LangText; it is skipped\n",
-                         kScreen);
+            Report(kScreen, "a logo without a Renderable or a text without a LangText; it is skipped");
         if (intro.mSecondSprite)
             intro.mSecondSprite->SetEnabled(false);
     }

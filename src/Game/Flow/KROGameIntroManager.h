@@ -23,7 +23,7 @@ class GameIntroManager : public LogicComp
 {
     KRO_RTTI(GameIntroManager, LogicComp)
   public:
-    static constexpr const char* kMainMenuScene = "data\\Scenes\\MainMenu.json";
+    static constexpr const char* kMainMenuScene = "data/Scenes/MainMenu.json";
 
     GameIntroManager() = default;
     ~GameIntroManager() override = default;

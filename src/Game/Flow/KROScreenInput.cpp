@@ -1,13 +1,12 @@
 #include "Game/Flow/KROScreenInput.h"
 
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Platform/KROFRC.h"
 #include "Engine/Platform/KROInput.h"
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
-
-#include <cstdio>
 
 namespace KRO::Screen
 {
@@ -54,8 +53,7 @@ GameObject* FindInScene(const std::string& name, const char* screen)
 {
     GameObject* found = FindInScene(name);
     if (!found)
-        std::fprintf(stderr, "%s: the scene has no object named \"%s\"; the screen goes on without it\n", screen,
-                     name.c_str());
+        Report(screen, "the scene has no object named \"%s\"; the screen goes on without it", name.c_str());
     return found;
 }
 

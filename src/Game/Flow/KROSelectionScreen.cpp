@@ -3,6 +3,7 @@
 #include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Animation/spine/Skeleton.h"
 #include "Engine/Animation/spine/Skin.h"
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Graphics/Components/KROLangText.h"
 #include "Engine/Platform/KROGamepad.h"
@@ -10,8 +11,6 @@
 #include "Engine/Scene/KROGameObject.h"
 #include "Game/Flow/KROScreenInput.h"
 #include "Game/UI/KROPickButtons.h"
-
-#include <cstdio>
 
 namespace KRO
 {
@@ -23,7 +22,7 @@ template <typename T> T* CompOf(const char* name, const char* screen)
     GameObject* object = Screen::FindInScene(name, screen);
     T* comp = object ? object->GetComp<T>() : nullptr;
     if (object && !comp)
-        std::fprintf(stderr, "%s: \"%s\" has no %s; it is left out\n", screen, name, T::GetStaticType()->mName.c_str());
+        Report(screen, "\"%s\" has no %s; it is left out", name, T::GetStaticType()->mName.c_str());
     return comp;
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "Game/Flow/KROSingleCharacterSeletManager.h"
 
 #include "Engine/Animation/KROSkeletonAnimComp.h"
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSettings.h"
 #include "Engine/Core/KROSingleton.h"
@@ -15,8 +16,6 @@
 #include "Engine/Scene/KROTransformComp.h"
 #include "Game/Flow/KROScreenInput.h"
 #include "Game/UI/KROPickButtons.h"
-
-#include <cstdio>
 
 namespace KRO
 {
@@ -213,7 +212,7 @@ void SingleCharacterSeletManager::OnCreate()
     GameObject* space = mOwner && mOwner->mSpace ? static_cast<GameObject*>(mOwner->mSpace) : mOwner;
     mPanel = space ? InstantiateArchetype(kPanelArchetype, space) : nullptr;
     if (!mPanel)
-        std::fprintf(stderr, "%s: no \"%s.arch\"; the computer's difficulty is not asked\n", kScreen, kPanelArchetype);
+        Report(kScreen, "no \"%s.arch\"; the computer's difficulty is not asked", kPanelArchetype);
     // Made afresh by every start of the screen, so a saved scene must not keep a copy of it.
     if (mPanel)
         mPanel->mbSave = false;

@@ -1,6 +1,7 @@
 #include "Game/UI/KROButtonsManager.h"
 
 #include "Engine/Core/KROCheckedNumber.h"
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Platform/KROFRC.h"
 #include "Engine/Platform/KROGamepad.h"
@@ -10,7 +11,6 @@
 #include "Game/UI/KROButton.h"
 #include "Game/UI/KROMenuCommon.h"
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 namespace KRO
@@ -66,9 +66,8 @@ void ButtonsManager::LateInitialize()
         Button* button = object ? object->GetComp<Button>(true) : nullptr;
         if (!button)
         {
-            std::fprintf(stderr, "ButtonsManager \"%s\": \"%s\" names no button; %s\n",
-                         mOwner ? mOwner->mName.c_str() : "", name.c_str(),
-                         mButtons.empty() ? "the menu stays without cursors" : "it is left out");
+            Report("ButtonsManager", "\"%s\": \"%s\" names no button; %s", mOwner ? mOwner->mName.c_str() : "",
+                   name.c_str(), mButtons.empty() ? "the menu stays without cursors" : "it is left out");
             if (mButtons.empty())
                 return;
             continue;

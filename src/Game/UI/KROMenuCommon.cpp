@@ -1,6 +1,7 @@
 #include "Game/UI/KROMenuCommon.h"
 
 #include "Engine/Core/KROCheckedNumber.h"
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSettings.h"
 #include "Engine/Core/KROSingleton.h"
@@ -13,7 +14,6 @@
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <utility>
@@ -136,7 +136,7 @@ void ReportMissing(const char* typeName, const char* key)
 {
     static std::set<std::pair<std::string, std::string>> reported;
     if (reported.emplace(typeName, key).second)
-        std::fprintf(stderr, "%s: block without \"%s\"; the value stays as it was\n", typeName, key);
+        Report(typeName, "block without \"%s\"; the value stays as it was", key);
 }
 
 } // namespace

@@ -89,7 +89,7 @@ void SceneButton::EditScene()
             std::sort(files.begin(), files.end());
             for (const std::string& file : files)
                 if (ImGui::MenuItem(file.c_str()))
-                    mSceneName = "data\\Scenes\\" + file;
+                    mSceneName = "data/Scenes/" + file;
             ImGui::EndMenu();
         }
         ImGui::EndMenu();

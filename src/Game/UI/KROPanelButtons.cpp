@@ -1,5 +1,6 @@
 #include "Game/UI/KROPanelButtons.h"
 
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Logic/KROLogicComp.h"
 #include "Engine/Resources/KROArchetype.h"
@@ -10,7 +11,6 @@
 #include "Game/UI/KROMatchSwitches.h"
 #include "Game/UI/KROMenuCommon.h"
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 namespace KRO
@@ -70,7 +70,7 @@ void WarningButton::OnCreate()
             GameObject* space = mOwner->mSpace ? static_cast<GameObject*>(mOwner->mSpace) : mOwner;
             mWarning = InstantiateArchetype("Warning", space, true);
             if (!mWarning)
-                std::fprintf(stderr, "WarningButton: no \"Warning.arch\"; the button opens nothing\n");
+                Report("WarningButton", "no \"Warning.arch\"; the button opens nothing");
         }
         if (mWarning)
         {

@@ -1,5 +1,6 @@
 #include "Game/UI/KROSceneButtons.h"
 
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Platform/KROWindow.h"
 #include "Engine/Scene/KROGameObject.h"
@@ -136,7 +137,7 @@ void MapButton::Action()
     else if (*StageScene(mStage))
         scene->ChangeScene(StageScene(mStage));
     else
-        std::fprintf(stderr, "MapButton: no stage %d; the scene stays\n", mStage);
+        Report("MapButton", "no stage %d; the scene stays", mStage);
 }
 
 void ExitButton::Action()

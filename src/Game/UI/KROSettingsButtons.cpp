@@ -1,5 +1,6 @@
 #include "Game/UI/KROSettingsButtons.h"
 
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Core/KROSettings.h"
 #include "Engine/Core/KROSingleton.h"
@@ -10,7 +11,6 @@
 #include "Engine/Scene/KROGameObject.h"
 #include "Game/UI/KROMenuCommon.h"
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 namespace KRO
@@ -36,7 +36,7 @@ void LanguageButton::Action()
         return;
     if (language->mFiles.count(mLanguage) == 0)
     {
-        std::fprintf(stderr, "LanguageButton: no language table for index %d; the language stays\n", mLanguage);
+        Report("LanguageButton", "no language table for index %d; the language stays", mLanguage);
         return;
     }
     if (!language->SetLanguage(mLanguage))
@@ -67,8 +67,7 @@ void ResolutionButton::Action()
         mHeight <= 4096 ? window->mResolutions.find(static_cast<int32_t>(mHeight)) : window->mResolutions.end();
     if (preset == window->mResolutions.end() || preset->second.size() < 2)
     {
-        std::fprintf(stderr, "ResolutionButton: %u is not a screen resolution of the game; the window stays\n",
-                     mHeight);
+        Report("ResolutionButton", "%u is not a screen resolution of the game; the window stays", mHeight);
         return;
     }
     const int32_t width = preset->second[0];

@@ -6,6 +6,7 @@
 #include "Engine/Animation/spine/Skeleton.h"
 #include "Engine/Animation/spine/SkeletonData.h"
 #include "Engine/Animation/spine/Skin.h"
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/Components/KROSkeletonRenderable.h"
 #include "Engine/Graphics/KROShader.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 namespace KRO
@@ -89,7 +89,7 @@ template <typename T, typename Check> void ReadKey(const json& j, const char* ke
         return;
     if (!isKind(*it))
     {
-        std::fprintf(stderr, "SimpleAnimatedObj: \"%s\" has the wrong type; the value is kept\n", key);
+        Report("SimpleAnimatedObj", "\"%s\" has the wrong type; the value is kept", key);
         return;
     }
     out = it->get<T>();

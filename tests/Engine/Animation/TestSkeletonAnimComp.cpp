@@ -17,6 +17,7 @@
 #include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Support/EngineTest.h"
 
 #include <fstream>
 #include <functional>
@@ -66,11 +67,12 @@ struct PostAnimLog
     std::function<void()> mAction;
 };
 
-class SkeletonAnimTest : public ::testing::Test
+class SkeletonAnimTest : public KROTest::EngineTest
 {
   protected:
     void SetUp() override
     {
+        EngineTest::SetUp();
         mMini = WriteMiniSkeleton();
         FRC* frc = GetInstance<FRC>();
         frc->mDt = 0.0;
@@ -80,7 +82,7 @@ class SkeletonAnimTest : public ::testing::Test
     {
         for (GameObject* object : mObjects)
             delete object;
-        DeleteAllSingletons();
+        EngineTest::TearDown();
     }
 
     // The resource `name` holding a SpineData loaded from the files, as the descriptor's importer makes it.

@@ -10,6 +10,7 @@
 #include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Resources/KROSoundImporter.h"
 #include "Engine/Scene/KROSpace.h"
+#include "Support/EngineTest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -373,9 +374,10 @@ TEST_F(AudioSystemTest, GroupNeverSetReadsZeroAndUpdateRunsOnlyWhileEnabled)
     mAudio->Update();
 }
 
-TEST(AudioStartUp, InitSystemSucceedsWithoutASoundCard)
+using AudioStartUp = KROTest::EngineTest;
+
+TEST_F(AudioStartUp, InitSystemSucceedsWithoutASoundCard)
 {
-    DeleteAllSingletons();
     Audio* audio = GetInstance<Audio>();
     ASSERT_TRUE(audio->InitSystem(100));
     ASSERT_NE(audio->mSystem, nullptr);
@@ -383,7 +385,6 @@ TEST(AudioStartUp, InitSystemSucceedsWithoutASoundCard)
     audio->Update();
     audio->ReleaseSystem();
     EXPECT_EQ(audio->mSystem, nullptr);
-    DeleteAllSingletons();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Support/EngineTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,19 +24,13 @@ using namespace KRO;
 
 namespace
 {
-class GfxComponentTest : public ::testing::Test
+class GfxComponentTest : public KROTest::EngineTest
 {
   protected:
-    void SetUp() override
-    {
-        SetMessageBoxRecording(true);
-        ClearRecordedMessageBoxes();
-    }
     void TearDown() override
     {
         delete mObject;
-        DeleteAllSingletons();
-        SetMessageBoxRecording(false);
+        EngineTest::TearDown();
     }
     template <typename T> T* MakeComponent(bool withTransform = true)
     {

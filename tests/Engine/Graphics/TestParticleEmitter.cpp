@@ -5,6 +5,7 @@
 #include "Engine/Platform/KROFRC.h"
 #include "Engine/Platform/KROMessageBox.h"
 #include "Engine/Resources/KROResourceManager.h"
+#include "Support/EngineTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -19,15 +20,9 @@ json EmitterBlock()
     return json{{"Color R", 1.0}, {"Color G", 1.0}, {"Color B", 1.0}, {"Color A", 1.0}};
 }
 
-class ParticleEmitterTest : public ::testing::Test
+class ParticleEmitterTest : public KROTest::EngineTest
 {
   protected:
-    void SetUp() override { SetMessageBoxRecording(true, BoxAnswer::Ignore); }
-    void TearDown() override
-    {
-        DeleteAllSingletons();
-        SetMessageBoxRecording(false);
-    }
     // Settings loaded under `name`, as the importer would leave them.
     static EmitterProperties* Provide(const std::string& name)
     {

@@ -5,6 +5,7 @@
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/KROEmitterProperties.h"
 #include "Engine/Platform/KROMessageBox.h"
+#include "Support/EngineTest.h"
 #include "Support/ScratchFolder.h"
 
 #include <cmath>
@@ -24,19 +25,18 @@ namespace
 
 constexpr float kPi = 3.14159265358979f;
 
-class ParticleFileTest : public ::testing::Test
+class ParticleFileTest : public KROTest::EngineTest
 {
   protected:
     void SetUp() override
     {
+        EngineTest::SetUp();
         mRoot = KROTest::MakeScratchFolder("kro_particles");
         ASSERT_FALSE(mRoot.empty());
-        SetMessageBoxRecording(true, BoxAnswer::Ignore);
     }
     void TearDown() override
     {
-        DeleteAllSingletons();
-        SetMessageBoxRecording(false);
+        EngineTest::TearDown();
         KROTest::RemoveScratchFolder(mRoot);
     }
     std::string Write(const std::string& name, const std::string& text) const

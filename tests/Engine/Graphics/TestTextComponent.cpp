@@ -11,6 +11,7 @@
 #include "Engine/Language/KROLanguage.h"
 #include "Engine/Platform/KROMessageBox.h"
 #include "Engine/Resources/KROResourceManager.h"
+#include "Support/EngineTest.h"
 #include "Support/ScratchFolder.h"
 
 #include <cstdlib>
@@ -37,21 +38,19 @@ json TextBlock(const std::string& text, int alignment)
                 {"Alignment", alignment}};
 }
 
-class TextComponentTest : public ::testing::Test
+class TextComponentTest : public KROTest::EngineTest
 {
   protected:
     void SetUp() override
     {
+        EngineTest::SetUp();
         mRoot = KROTest::MakeScratchFolder("kro_textcomp");
         ASSERT_FALSE(mRoot.empty());
         mXdg.Set(mRoot); // the language switch saves the settings there
-        SetMessageBoxRecording(true, BoxAnswer::Ignore);
-        ClearRecordedMessageBoxes();
     }
     void TearDown() override
     {
-        DeleteAllSingletons();
-        SetMessageBoxRecording(false);
+        EngineTest::TearDown();
         mXdg.Restore();
         KROTest::RemoveScratchFolder(mRoot);
     }

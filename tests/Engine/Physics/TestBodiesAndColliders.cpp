@@ -1,5 +1,6 @@
 // Rigid bodies under a fixed frame time, the physics list, collider filing and links, and both blocks.
 #include "PhysicsTestWorld.h"
+#include "Support/EngineTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,15 +15,15 @@ namespace
 
 constexpr double kDt = 0.01;
 
-class BodyTest : public ::testing::Test
+class BodyTest : public KROTest::EngineTest
 {
   protected:
     void SetUp() override
     {
+        EngineTest::SetUp();
         GetInstance<FRC>()->mDt = kDt;
         GetInstance<FRC>()->mTimeScale = 1.0f;
     }
-    void TearDown() override { DeleteAllSingletons(); }
 };
 
 struct BodyCase

@@ -4,6 +4,7 @@
 #include "Engine/Physics/KROCollider.h"
 #include "Engine/Physics/KROCollisionSystem.h"
 #include "Engine/Physics/KROShapeTests.h"
+#include "Support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
@@ -119,11 +120,14 @@ void Place(Collider& collider, const Shape& shape, bool mirrored)
     collider.mWorld.rotation = shape.angle;
 }
 
-class ShapeCases : public ::testing::TestWithParam<ShapeCase>
+class ShapeCases : public KROTest::EngineTest, public ::testing::WithParamInterface<ShapeCase>
 {
   protected:
-    void SetUp() override { GetInstance<CollisionSystem>()->Initialize(); }
-    void TearDown() override { DeleteAllSingletons(); }
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        GetInstance<CollisionSystem>()->Initialize();
+    }
 
     // Runs the case with `first` and `second` in that order and checks the answer against the expectation
     // (normal multiplied by `sign`).

@@ -2,6 +2,7 @@
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Platform/KROClock.h"
 #include "Engine/Platform/KROFRC.h"
+#include "Support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +26,12 @@ double DrivenClock()
     return t;
 }
 
-class FrcTest : public ::testing::Test
+class FrcTest : public KROTest::EngineTest
 {
   protected:
     void SetUp() override
     {
-        DeleteAllSingletons();
+        EngineTest::SetUp();
         gNow = 1000.0;
         gStep = 0.0;
         gReadings = 0;
@@ -41,7 +42,7 @@ class FrcTest : public ::testing::Test
     void TearDown() override
     {
         SetClockSource(nullptr);
-        DeleteAllSingletons();
+        EngineTest::TearDown();
     }
     FRC* mFrc = nullptr;
 };

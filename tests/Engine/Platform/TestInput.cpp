@@ -5,6 +5,7 @@
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Platform/KROFRC.h"
 #include "Engine/Platform/KROInput.h"
+#include "Support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,12 @@ using KROTest::InputEventRecorder;
 namespace
 {
 
-class InputTest : public ::testing::Test
+class InputTest : public KROTest::EngineTest
 {
   protected:
     void SetUp() override
     {
-        DeleteAllSingletons();
+        EngineTest::SetUp();
         SetPadSource(&mPads);
         GetInstance<FRC>()->mDt = 0.5;
         mInput = GetInstance<Input>();
@@ -31,7 +32,7 @@ class InputTest : public ::testing::Test
     }
     void TearDown() override
     {
-        DeleteAllSingletons();
+        EngineTest::TearDown();
         SetPadSource(nullptr);
     }
 

@@ -5,6 +5,7 @@
 #include "Engine/Scene/KROTransformComp.h"
 
 #include "SceneTestComps.h"
+#include "Support/EngineTest.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -22,21 +23,13 @@ namespace
 
 using Strings = std::vector<std::string>;
 
-class GameObjectTest : public ::testing::Test
+class GameObjectTest : public KROTest::EngineTest
 {
   protected:
     void SetUp() override
     {
-        DeleteAllSingletons();
+        EngineTest::SetUp();
         Log().clear();
-        SetMessageBoxRecording(true, BoxAnswer::Ignore);
-        ClearRecordedMessageBoxes();
-    }
-    void TearDown() override
-    {
-        ClearRecordedMessageBoxes();
-        SetMessageBoxRecording(false);
-        DeleteAllSingletons();
     }
     // Registers the test components by name, as the boot of the game does for the real ones.
     void RegisterTestTypes()

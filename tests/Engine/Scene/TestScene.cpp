@@ -197,14 +197,14 @@ TEST_P(ChangeScenePaths, RequestBecomesAScenesFolderPathOrIsRefused)
 INSTANTIATE_TEST_SUITE_P(
     Requests, ChangeScenePaths,
     ::testing::Values(
-        PathCase{"MainMenu", "data\\Scenes\\MainMenu.json"}, PathCase{"MainMenu.json", "data\\Scenes\\MainMenu.json"},
+        PathCase{"MainMenu", "data/Scenes/MainMenu.json"}, PathCase{"MainMenu.json", "data/Scenes/MainMenu.json"},
         PathCase{"data\\Scenes\\MainMenu.json", "data\\Scenes\\MainMenu.json"},
-        PathCase{"data\\Scenes\\Odd", "data\\Scenes\\Odd"}, PathCase{"FixedLobby", "data\\Scenes\\FixedLobby.json"},
+        PathCase{"data\\Scenes\\Odd", "data\\Scenes\\Odd"}, PathCase{"FixedLobby", "data/Scenes/FixedLobby.json"},
         // The scenes folder with either separator, subfolders included, is kept as written.
         PathCase{"data/Scenes/IntroScene.json", "data/Scenes/IntroScene.json"},
         PathCase{"data\\Scenes\\Fights\\Arena.json", "data\\Scenes\\Fights\\Arena.json"},
         PathCase{"data/Scenes/Fights/Night/Arena.json", "data/Scenes/Fights/Night/Arena.json"},
-        PathCase{"Sub\\Scene", "data\\Scenes\\Sub\\Scene.json"},
+        PathCase{"Sub\\Scene", "data/Scenes/Sub\\Scene.json"},
         // Whatever climbs out of the folder, or names none of its files, is refused.
         PathCase{"..\\..\\etc\\passwd", nullptr}, PathCase{"data\\Scenes\\..\\..\\secret.json", nullptr},
         PathCase{"data/Scenes/Fights/../../secret.json", nullptr}, PathCase{"data/Scenes/./Main.json", nullptr},
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"data/Scenes/C:/Main.json", nullptr}, PathCase{"C:\\data\\Scenes\\Main.json", nullptr},
         PathCase{"/tmp/x", nullptr}, PathCase{"", nullptr},
         // Holding the folder's name further in is still a path below the folder.
-        PathCase{"x/data\\Scenes\\Main.json", "data\\Scenes\\x/data\\Scenes\\Main.json"}));
+        PathCase{"x/data\\Scenes\\Main.json", "data/Scenes/x/data\\Scenes\\Main.json"}));
 
 TEST_F(SceneTest, ASceneInASubfolderOfTheScenesFolderIsLoadedOnChange)
 {
@@ -283,7 +283,7 @@ TEST_P(BadSceneFiles, AreReportedWithTheKeyAndLeaveTheRunningSceneAsItWas)
     EXPECT_FALSE(mScene->ApplyPendingChange());
     const std::string err = ::testing::internal::GetCapturedStderr();
 
-    EXPECT_NE(err.find("data\\Scenes\\Bad.json"), std::string::npos) << err;
+    EXPECT_NE(err.find("data/Scenes/Bad.json"), std::string::npos) << err;
     EXPECT_NE(err.find(c.reported), std::string::npos) << err;
     EXPECT_FALSE(mScene->mbChangeScene);
     ASSERT_EQ(mScene->mSpaces.size(), 2u);

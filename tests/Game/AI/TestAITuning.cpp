@@ -6,6 +6,7 @@
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Editor/KROEditor.h"
 #include "Game/Fighters/KROInputComp.h"
+#include "Support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,9 @@ INSTANTIATE_TEST_SUITE_P(ClassBySetting, AITuningTable,
                                            TuningCase{Character::Moth, 3, 3}, TuningCase{Character::Moth, 7, 2}),
                          Name);
 
-TEST(AITuning, SettingOfAnotherTypeCountsAsMissing)
+using AITuning = KROTest::EngineTest;
+
+TEST_F(AITuning, SettingOfAnotherTypeCountsAsMissing)
 {
     KROTest::AI::AIRig rig;
     GetInstance<MainEngine>()->mSettings["AI"] = "3";
@@ -123,7 +126,7 @@ TEST(AITuning, SettingOfAnotherTypeCountsAsMissing)
     EXPECT_EQ(ai->mAttacksBeforeSpecial, 3u);
 }
 
-TEST(AITuning, PlainComponentKeepsEmptyTables)
+TEST_F(AITuning, PlainComponentKeepsEmptyTables)
 {
     KROTest::AI::AIRig rig(1);
     auto* ai = rig.Start<AIComp>();
@@ -135,9 +138,8 @@ TEST(AITuning, PlainComponentKeepsEmptyTables)
     EXPECT_TRUE(ai->mReaches.empty()) << "reading a missing reach adds nothing";
 }
 
-TEST(AITuning, BootRegistersInputAndThreeOpponentsTheOtherTwoOnFirstCreate)
+TEST_F(AITuning, BootRegistersInputAndThreeOpponentsTheOtherTwoOnFirstCreate)
 {
-    DeleteAllSingletons();
     Editor::RegisterComponentTypes();
     Factory* factory = GetInstance<Factory>();
     for (const char* name : {"InputComp", "YokaiAIComp", "MothAIComp", "AIComp"})
@@ -152,7 +154,6 @@ TEST(AITuning, BootRegistersInputAndThreeOpponentsTheOtherTwoOnFirstCreate)
     EXPECT_TRUE(CatAIComp::GetStaticType()->IsDerivedFrom(AIComp::GetStaticType()));
     EXPECT_TRUE(MafiaAIComp::GetStaticType()->IsDerivedFrom(AIComp::GetStaticType()));
     EXPECT_TRUE(InputComp::GetStaticType()->IsDerivedFrom(LogicComp::GetStaticType()));
-    DeleteAllSingletons();
 }
 
 } // namespace

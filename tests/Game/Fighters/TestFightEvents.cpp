@@ -6,6 +6,7 @@
 #include "Game/Fighters/KROBullet.h"
 #include "Game/Fighters/KROCat.h"
 #include "Game/Fighters/KROFightEvents.h"
+#include "Support/EngineTest.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -19,7 +20,9 @@ namespace
 
 using namespace KRO;
 
-TEST(FightEvents, EachRecordRegistersItsBareNameUnderIEvent)
+using FightEvents = KROTest::EngineTest;
+
+TEST_F(FightEvents, EachRecordRegistersItsBareNameUnderIEvent)
 {
     struct Case
     {
@@ -61,7 +64,7 @@ struct Receiver
     std::string mReaction;
 };
 
-TEST(FightEvents, AKeyedRecordReachesOnlyItsListenerAndABroadcastOnlyTheBroadcastChannel)
+TEST_F(FightEvents, AKeyedRecordReachesOnlyItsListenerAndABroadcastOnlyTheBroadcastChannel)
 {
     EventSystem events;
     IBase attacker, other;
@@ -85,7 +88,6 @@ TEST(FightEvents, AKeyedRecordReachesOnlyItsListenerAndABroadcastOnlyTheBroadcas
     events.Trigger(hit, nullptr);
     EXPECT_EQ(broadcast.mKinds, std::vector<int>{1});
     EXPECT_EQ(keyed.mKinds.size(), 1u);
-    DeleteAllSingletons();
 }
 
 } // namespace
@@ -96,7 +98,9 @@ namespace KROTest::Fight
 namespace
 {
 
-TEST(FightComponents, TheBootsComponentTableMakesTheFightersAndProjectilesByName)
+using FightComponents = KROTest::EngineTest;
+
+TEST_F(FightComponents, TheBootsComponentTableMakesTheFightersAndProjectilesByName)
 {
     KRO::Editor::RegisterComponentTypes();
     KRO::Factory* factory = KRO::GetInstance<KRO::Factory>();
@@ -110,7 +114,6 @@ TEST(FightComponents, TheBootsComponentTableMakesTheFightersAndProjectilesByName
     EXPECT_EQ(KRO::Cat::GetStaticType()->mParent->mName, "Fighter");
     EXPECT_EQ(KRO::Bullet::GetStaticType()->mParent->mName, "LogicComp");
     EXPECT_EQ(KRO::Fighter::GetStaticType()->mParent->mName, "LogicComp");
-    KRO::DeleteAllSingletons();
 }
 
 } // namespace

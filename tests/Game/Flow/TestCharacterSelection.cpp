@@ -29,7 +29,7 @@ namespace
 {
 
 constexpr double k60 = 1.0 / 60.0;
-const char* kMapScene = "data\\Scenes\\MenuMapS.json";
+const char* kMapScene = "data/Scenes/MenuMapS.json";
 
 std::string SkinOf(const SkeletonAnimComp* preview)
 {

@@ -177,7 +177,7 @@ TEST_F(CreditsTest, EscapeLeavesOnItsReleaseAndMovesNothingThatFrame)
     Release(kVkEscape);
     const float before = Y();
     Step(1.0 / 60);
-    EXPECT_EQ(PendingScene(), "data\\Scenes\\MainMenu.json");
+    EXPECT_EQ(PendingScene(), "data/Scenes/MainMenu.json");
     EXPECT_EQ(Y(), before);
 }
 
@@ -187,7 +187,7 @@ TEST_F(CreditsTest, HoldingPadBLeavesAtOnce)
     Start();
     const float scale = mCamera->mLocal.scale.x;
     Step(1.0 / 60);
-    EXPECT_EQ(PendingScene(), "data\\Scenes\\MainMenu.json");
+    EXPECT_EQ(PendingScene(), "data/Scenes/MainMenu.json");
     EXPECT_EQ(mCamera->mLocal.scale.x, scale);
 }
 
@@ -202,7 +202,7 @@ TEST_F(CreditsTest, TheRunEndsInTheMainMenuBelowItsLastLine)
     EXPECT_EQ(PendingScene(), "");
     Step(1.0 / 60);
     EXPECT_LT(Y(), -11750.0f);
-    EXPECT_EQ(PendingScene(), "data\\Scenes\\MainMenu.json");
+    EXPECT_EQ(PendingScene(), "data/Scenes/MainMenu.json");
 }
 
 TEST_F(CreditsTest, AScreenWithoutACameraWaitsForTheExitInputs)
@@ -219,7 +219,7 @@ TEST_F(CreditsTest, AScreenWithoutACameraWaitsForTheExitInputs)
     Step(1.0 / 60);
     Release(kVkEscape);
     Step(1.0 / 60);
-    EXPECT_EQ(PendingScene(), "data\\Scenes\\MainMenu.json");
+    EXPECT_EQ(PendingScene(), "data/Scenes/MainMenu.json");
 }
 
 TEST_F(CreditsTest, TheGamesCreditsSceneScrollsItsLinesAndPictures)

@@ -159,7 +159,7 @@ TEST_F(VersusScreen, BeforeAFightBothSpeakThenTheStageOfMapLoads)
 
     const int wait = FramesUntilSceneRequest();
     EXPECT_NEAR(wait, 2 * 60, 2);
-    EXPECT_EQ(GetInstance<Scene>()->mNextScenePath, "data\\Scenes\\BGMafia.json");
+    EXPECT_EQ(GetInstance<Scene>()->mNextScenePath, "data/Scenes/BGMafia.json");
 }
 
 TEST_F(VersusScreen, ConfirmDuringTheLeftLineSkipsTheRightSpeaker)
@@ -178,7 +178,7 @@ TEST_F(VersusScreen, ConfirmDuringTheLeftLineSkipsTheRightSpeaker)
     EXPECT_EQ(Shown(), "");
     const int wait = FramesUntilSceneRequest();
     EXPECT_NEAR(wait, 30, 2);
-    EXPECT_EQ(GetInstance<Scene>()->mNextScenePath, "data\\Scenes\\BGCat.json");
+    EXPECT_EQ(GetInstance<Scene>()->mNextScenePath, "data/Scenes/BGCat.json");
     EXPECT_FALSE(mManager->mRightPortraitObject->mEnabled) << "the right speaker was never shown";
 }
 
@@ -240,7 +240,7 @@ TEST_F(VersusScreen, AfterAFightOnlyTheLeftSpeaksThenTheMainMenu)
     EXPECT_FALSE(mManager->mRightPortraitObject->mEnabled);
     EXPECT_FALSE(mManager->mOverlayObject->mEnabled) << "after a fight the exit does not black the screen out";
     EXPECT_GE(FramesUntilSceneRequest(), 0);
-    EXPECT_EQ(GetInstance<Scene>()->mNextScenePath, "data\\Scenes\\MainMenu.json");
+    EXPECT_EQ(GetInstance<Scene>()->mNextScenePath, "data/Scenes/MainMenu.json");
 }
 
 TEST_F(VersusScreen, TheExitGoesToTheStageOfMapOnce)
@@ -259,7 +259,7 @@ TEST_F(VersusScreen, TheExitGoesToTheStageOfMapOnce)
         mManager->mMachines.front().ChangeState("ExitDialogue");
         Frame();
         ASSERT_GE(FramesUntilSceneRequest(), 0);
-        EXPECT_EQ(GetInstance<Scene>()->mNextScenePath, std::string("data\\Scenes\\") + c.scene + ".json");
+        EXPECT_EQ(GetInstance<Scene>()->mNextScenePath, std::string("data/Scenes/") + c.scene + ".json");
         // No scene of that name loads here; the screen does not ask again every 2 s.
         GetInstance<Scene>()->mbChangeScene = false;
         EXPECT_EQ(FramesUntilSceneRequest(5 * 60), -1);

@@ -113,7 +113,7 @@ TEST_F(IntroTest, RunsThroughEveryStateOnItsOwnAndAsksForTheMainMenu)
     const int logo = entered["ExitIntro"] - entered["LogoIntro"];
     EXPECT_GT(logo, 60);
     EXPECT_LT(logo, 200);
-    EXPECT_EQ(PendingScene(), "data\\Scenes\\MainMenu.json");
+    EXPECT_EQ(PendingScene(), "data/Scenes/MainMenu.json");
     EXPECT_FALSE(Find("HVLogo")->mEnabled);
     // Either check of the last state may end it first: the logo is faded out, at or near 0.
     EXPECT_LE(SecondLogo()->mModulationColor.w, 0.01f);
@@ -158,7 +158,7 @@ TEST_F(IntroTest, SpaceDuringTheFirstHoldIsIgnoredButHeldIntoTheFadeSkipsAtOnce)
     EXPECT_EQ(Text()->mText, "");
     EXPECT_FALSE(Find("HVLogo")->mEnabled);
     Step(k60);
-    EXPECT_EQ(PendingScene(), "data\\Scenes\\MainMenu.json");
+    EXPECT_EQ(PendingScene(), "data/Scenes/MainMenu.json");
 }
 
 // Which states a skip press reaches, for each way of pressing.
@@ -279,12 +279,12 @@ TEST_F(IntroTest, TheMainMenuIsAskedForAgainEveryUpdateUntilTheChange)
     Hold(kVkSpace);
     ASSERT_GE(StepsUntil("ExitIntro", k60), 0);
     Step(k60);
-    EXPECT_EQ(PendingScene(), "data\\Scenes\\MainMenu.json");
+    EXPECT_EQ(PendingScene(), "data/Scenes/MainMenu.json");
     // Another request in the meantime is overwritten by the intro's next update.
     GetInstance<Scene>()->ChangeScene("Credits");
-    ASSERT_EQ(PendingScene(), "data\\Scenes\\Credits.json");
+    ASSERT_EQ(PendingScene(), "data/Scenes/Credits.json");
     GetInstance<LogicSystem>()->Update();
-    EXPECT_EQ(PendingScene(), "data\\Scenes\\MainMenu.json");
+    EXPECT_EQ(PendingScene(), "data/Scenes/MainMenu.json");
 }
 
 TEST_F(IntroTest, AnIntroSceneWithoutItsObjectsStillReachesTheMainMenu)
@@ -312,7 +312,7 @@ TEST_F(IntroTest, AnIntroSceneWithoutItsObjectsStillReachesTheMainMenu)
         Step(k60);
         ++frames;
     }
-    EXPECT_EQ(PendingScene(), "data\\Scenes\\MainMenu.json");
+    EXPECT_EQ(PendingScene(), "data/Scenes/MainMenu.json");
     EXPECT_EQ(intro->mFirstSprite, nullptr);
     // The holds alone: 0.75 s, 1 s, 2 s and the short last one.
     EXPECT_GT(frames, 200);

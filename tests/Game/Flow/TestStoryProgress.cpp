@@ -2,6 +2,7 @@
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Game/Flow/KROInitGameMode.h"
+#include "Support/EngineTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,7 +12,9 @@ using namespace KRO;
 namespace
 {
 
-TEST(InitGameMode, ResetsEveryStoryKeyInMemory)
+using InitGameModeReset = KROTest::EngineTest;
+
+TEST_F(InitGameModeReset, ResetsEveryStoryKeyInMemory)
 {
     MainEngine* engine = GetInstance<MainEngine>();
     engine->mSettings = {{"Language", 2},
@@ -38,10 +41,9 @@ TEST(InitGameMode, ResetsEveryStoryKeyInMemory)
     // Other keys stay as they were.
     EXPECT_EQ(s["Language"], 2);
     EXPECT_EQ(s["GameMode"], 2);
-    DeleteAllSingletons();
 }
 
-TEST(InitGameMode, CreatesTheKeysInAnEmptyDocument)
+TEST_F(InitGameModeReset, CreatesTheKeysInAnEmptyDocument)
 {
     MainEngine* engine = GetInstance<MainEngine>();
     engine->mSettings = nullptr;
@@ -50,7 +52,6 @@ TEST(InitGameMode, CreatesTheKeysInAnEmptyDocument)
     ASSERT_TRUE(engine->mSettings.is_object());
     EXPECT_EQ(engine->mSettings.size(), 7u);
     EXPECT_EQ(engine->mSettings["StartDialogue"], "StoryModeCatLeft");
-    DeleteAllSingletons();
 }
 
 } // namespace

@@ -149,7 +149,7 @@ TEST_F(StoryScreen, AfterAStoryFightTheScreenOpensOnTheResult)
         else
         {
             EXPECT_NEAR(frames, 3 * 60, 3);
-            EXPECT_EQ(GetInstance<Scene>()->mNextScenePath, "data\\Scenes\\MainMenu.json");
+            EXPECT_EQ(GetInstance<Scene>()->mNextScenePath, "data/Scenes/MainMenu.json");
         }
         GetInstance<Scene>()->ClearScene();
     }
@@ -316,7 +316,7 @@ TEST_F(StoryScripts, GameStartSetsUpTheNextFightOfTheStory)
             EXPECT_EQ(Settings()["LeftDialogueNum"], 1);
             EXPECT_EQ(GetInstance<MainEngine>()->mStoryProgress, c.progress + 1);
             EXPECT_TRUE(GetInstance<Scene>()->mbChangeScene);
-            EXPECT_EQ(GetInstance<Scene>()->mNextScenePath, std::string("data\\Scenes\\") + c.stage + ".json");
+            EXPECT_EQ(GetInstance<Scene>()->mNextScenePath, std::string("data/Scenes/") + c.stage + ".json");
             GetInstance<Scene>()->ClearScene();
         }
     // A fifth fight sets nothing up.
@@ -504,7 +504,7 @@ TEST_F(StoryScripts, TheEndScreenZoomsInThenPlaysTheLastPhrases)
         Tap(kVkSpace);
     }
     EXPECT_GE(FramesUntilSceneRequest(5), 0);
-    EXPECT_EQ(GetInstance<Scene>()->mNextScenePath, "data\\Scenes\\MainMenu.json");
+    EXPECT_EQ(GetInstance<Scene>()->mNextScenePath, "data/Scenes/MainMenu.json");
 
     // Without phrases the main menu follows the zoom at once.
     GetInstance<Scene>()->ClearScene();
@@ -517,7 +517,7 @@ TEST_F(StoryScripts, TheEndScreenZoomsInThenPlaysTheLastPhrases)
     EXPECT_FALSE(GetInstance<Scene>()->mbChangeScene);
     Frame();
     EXPECT_TRUE(GetInstance<Scene>()->mbChangeScene);
-    EXPECT_EQ(GetInstance<Scene>()->mNextScenePath, "data\\Scenes\\MainMenu.json");
+    EXPECT_EQ(GetInstance<Scene>()->mNextScenePath, "data/Scenes/MainMenu.json");
 }
 
 // ---- Our story, from the game-mode menu to the main menu --------------------------------------------------------
@@ -558,7 +558,7 @@ TEST_P(StoryPlayThrough, OurStoryPlaysThroughItsFourFightsToTheEnd)
         if (!scene->mbChangeScene)
             continue;
         const std::string next = scene->mNextScenePath;
-        if (next == "data\\Scenes\\MainMenu.json")
+        if (next == "data/Scenes/MainMenu.json")
             break;
         // The fight, won by Kai; the match flow then sends the game to the lobby.
         stages.push_back(next);
@@ -569,8 +569,8 @@ TEST_P(StoryPlayThrough, OurStoryPlaysThroughItsFourFightsToTheEnd)
     }
     EXPECT_LT(frames, 60000);
     EXPECT_EQ(State(), "GameEnd");
-    EXPECT_EQ(stages, (std::vector<std::string>{"data\\Scenes\\BGYokai.json", "data\\Scenes\\BGMoth.json",
-                                                "data\\Scenes\\BGMafia.json", "data\\Scenes\\BGCat.json"}));
+    EXPECT_EQ(stages, (std::vector<std::string>{"data/Scenes/BGYokai.json", "data/Scenes/BGMoth.json",
+                                                "data/Scenes/BGMafia.json", "data/Scenes/BGCat.json"}));
     const std::vector<std::vector<std::string>> expectedPhrases = {
         {"<You received an invitation>", "<You received an invitation>",
          "<Invite sent to Aira> \n <Invite sent to Aylo> \n <Invite sent to Deborah>"},

@@ -5,76 +5,46 @@
 // And the pause menu over Kai's first line: to the language page with the keys, Spanish, back, and on with the
 // line (a picture of the language page in Spanish).
 #include "Engine/Core/KROMainEngine.h"
-#include "Engine/Core/KROSingleton.h"
-#include "Engine/Editor/KROEditor.h"
 #include "Engine/Graphics/Components/KROLangText.h"
-#include "Engine/Graphics/Components/KRORenderable.h"
 #include "Engine/Graphics/Components/KROTextRenderable.h"
 #include "Engine/Language/KROLanguage.h"
 #include "Engine/Logic/KROState.h"
 #include "Engine/Platform/KROClock.h"
-#include "Engine/Platform/KROGamepad.h"
-#include "Engine/Platform/KROMessageBox.h"
 #include "Engine/Platform/KROWindow.h"
-#include "Engine/Scene/KROGameObject.h"
-#include "Engine/Scene/KROScene.h"
-#include "Engine/Scene/KROSpace.h"
-#include "Game/Flow/KRODialogueManager.h"
 #include "Game/Flow/KROInvitationBox.h"
 #include "Game/Flow/KROStoryQuestionState.h"
-#include "Support/NoPads.h"
+#include "Game/Flow/LobbyWindow.h"
 #include "Support/ScratchFolder.h"
 
-#include <GL/glew.h>
-#include <SDL.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <stb_image_write.h>
 #include <string>
 #include <vector>
 
 using namespace KRO;
+using namespace KROTest;
 
 namespace
 {
 
-struct Shot
-{
-    std::vector<uint8_t> pixels; // RGBA, bottom row first
-    int width = 0, height = 0;
-    std::string path;
-
-    // Pixels in the line panel (the lower part of the screen, right of the left portrait) as bright as the text.
-    int TextPixels() const
-    {
-        int count = 0;
-        for (int y = 0; y < height * 330 / 1080; ++y)
-            for (int x = width * 100 / 1920; x < width; ++x)
-            {
-                const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
-                count += p[0] > 200 && p[1] > 190 && p[2] > 170;
-            }
-        return count;
-    }
-    // Mean colour of a rectangle given in 1920 x 1080 screen pixels from the top-left.
-    std::vector<double> Mean(int x0, int y0, int x1, int y1) const
-    {
-        std::vector<double> sum(3, 0.0);
-        long n = 0;
-        for (int y = y0 * height / 1080; y < y1 * height / 1080; ++y)
-            for (int x = x0 * width / 1920; x < x1 * width / 1920; ++x)
-            {
-                const uint8_t* p = &pixels[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
-                for (int c = 0; c < 3; ++c)
-                    sum[c] += p[c];
-                ++n;
-            }
-        for (double& v : sum)
-            v /= n ? n : 1;
-        return sum;
-    }
-};
+// The settings of a story at its start, before the first fight.
+const json kStoryStart = {{"Language", 0},
+                          {"Camera Shake", true},
+                          {"Vsync", false},
+                          {"Player1", 0},
+                          {"Player2", 0},
+                          {"Player1Skin", 0},
+                          {"Player2Skin", 0},
+                          {"Map", 0},
+                          {"GameMode", 2},
+                          {"GameState", 0},
+                          {"LeftDialogueNum", 0},
+                          {"RightDialogueNum", 0},
+                          {"QuestionDialogueNum", 0},
+                          {"StartDialogue", "StoryModeCatLeft"},
+                          {"PrevCharacter", "KittyAI"},
+                          {"BackgroundID", 0}};
 
 // What the frame loop saw, filled in at each buffer swap.
 struct Watch
@@ -91,43 +61,6 @@ struct Watch
 };
 Watch* gWatch = nullptr;
 
-DialogueManager* LobbyManager()
-{
-    Scene* scene = GetInstance<Scene>();
-    if (scene->mSpaces.empty() || scene->mSpaces.front()->mName != "Main")
-        return nullptr;
-    GameObject* object = FindGameStateManagerObject();
-    return object ? object->GetComp<DialogueManager>() : nullptr;
-}
-
-Shot Capture(const std::string& name)
-{
-    Shot shot;
-    Window* window = GetInstance<Window>();
-    window->GetDrawableSize(shot.width, shot.height);
-    shot.pixels.resize(static_cast<size_t>(shot.width) * shot.height * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, shot.width, shot.height, GL_RGBA, GL_UNSIGNED_BYTE, shot.pixels.data());
-    std::filesystem::create_directories(KRO_ARTIFACT_DIR);
-    shot.path = std::string(KRO_ARTIFACT_DIR) + "/" + name;
-    const int stride = shot.width * 4;
-    stbi_flip_vertically_on_write(1);
-    stbi_write_png(shot.path.c_str(), shot.width, shot.height, 4, shot.pixels.data(), stride);
-    return shot;
-}
-
-void PushKey(SDL_Keycode key, SDL_Scancode scancode, bool down)
-{
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.windowID = SDL_GetWindowID(gWindowHandle);
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = scancode;
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
-
 // A press as a hand makes it: down now, up a few frames later.
 void Tap(Watch& w, SDL_Keycode key, SDL_Scancode scancode)
 {
@@ -137,16 +70,6 @@ void Tap(Watch& w, SDL_Keycode key, SDL_Scancode scancode)
     w.held = key;
     w.releaseAt = w.frames + 4;
 }
-
-class StoryGame : public Editor
-{
-  public:
-    void Load() override
-    {
-        Editor::Load();
-        GetInstance<Scene>()->ChangeScene("CorruptedLobby");
-    }
-};
 
 class WatchingEngine : public MainEngine
 {
@@ -168,11 +91,11 @@ class WatchingEngine : public MainEngine
                 w.states.push_back(state);
             const std::string shown = m->mText ? m->mText->mText : "";
             if (state == "StoryModeCatWelcome" && w.shots.empty() && current->mTimeInState > 0.8f)
-                w.shots.push_back(Capture("story_1_loading.png"));
+                w.shots.push_back(CaptureBackBuffer("story_1_loading.png"));
             if (state == "StoryModeCatLeft" && w.shots.size() == 1 && shown.size() > 20)
-                w.shots.push_back(Capture("story_2_kai.png"));
+                w.shots.push_back(CaptureBackBuffer("story_2_kai.png"));
             if (state == "StoryModeCatRight" && w.shots.size() == 2 && shown.size() > 30)
-                w.shots.push_back(Capture("story_3_kittyai.png"));
+                w.shots.push_back(CaptureBackBuffer("story_3_kittyai.png"));
             // Read on: Space once a line is out (the story moves one byte per 0.05 s).
             const bool readLeft = state == "StoryModeCatLeft" && w.shots.size() >= 2;
             const bool readRight = state == "StoryModeCatRight" && w.shots.size() >= 3;
@@ -191,7 +114,7 @@ class WatchingEngine : public MainEngine
                     w.question = m->mInvitationText ? m->mInvitationText->mText : "";
                     auto* question = static_cast<State_StoryModeQuestion*>(current);
                     if (question->mAnswer == 1 && m->mInvitationBox && m->mInvitationBox->Row() == 1)
-                        w.shots.push_back(Capture("story_4_question.png"));
+                        w.shots.push_back(CaptureBackBuffer("story_4_question.png"));
                     w.done = true;
                 }
             }
@@ -204,34 +127,11 @@ class WatchingEngine : public MainEngine
 
 TEST(StoryWindow, TheStoryWelcomesKaiAndAsksTheFirstQuestion)
 {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    KROTest::NoPads noPads;
-    SetPadSource(&noPads);
-    SetMessageBoxRecording(true);
+    GameWindowRun run;
     Watch watch;
     gWatch = &watch;
     watch.started = Now();
-
-    auto* engine = new WatchingEngine();
-    SingletonRegistry()[MainEngine::GetStaticType()] = engine;
-    engine->mSettings = {{"Language", 0},
-                         {"Camera Shake", true},
-                         {"Vsync", false},
-                         {"Player1", 0},
-                         {"Player2", 0},
-                         {"Player1Skin", 0},
-                         {"Player2Skin", 0},
-                         {"Map", 0},
-                         {"GameMode", 2},
-                         {"GameState", 0},
-                         {"LeftDialogueNum", 0},
-                         {"RightDialogueNum", 0},
-                         {"QuestionDialogueNum", 0},
-                         {"StartDialogue", "StoryModeCatLeft"},
-                         {"PrevCharacter", "KittyAI"},
-                         {"BackgroundID", 0}};
-    ASSERT_TRUE(engine->Initialize());
-    engine->Run(new StoryGame());
+    ASSERT_TRUE(run.Run(new WatchingEngine(), kStoryStart, "CorruptedLobby"));
 
     const std::vector<std::string> expected = {"FadingDialogue",    "StoryModeCatLeft",    "StoryModeCatWelcome",
                                                "StoryModeCatLeft",  "StoryModeCatRight",   "StoryModeCatLeft",
@@ -243,7 +143,7 @@ TEST(StoryWindow, TheStoryWelcomesKaiAndAsksTheFirstQuestion)
     for (const Shot& shot : watch.shots)
         EXPECT_TRUE(std::filesystem::exists(shot.path)) << shot.path;
     // Kai's line is on the panel; the question box covers the middle of the screen.
-    EXPECT_GT(watch.shots[1].TextPixels(), 500);
+    EXPECT_GT(PanelTextPixels(watch.shots[1]), 500);
     const std::vector<double> before = watch.shots[2].Mean(560, 380, 1360, 640);
     const std::vector<double> box = watch.shots[3].Mean(560, 380, 1360, 640);
     double change = 0;
@@ -251,10 +151,6 @@ TEST(StoryWindow, TheStoryWelcomesKaiAndAsksTheFirstQuestion)
         change += std::abs(before[c] - box[c]);
     EXPECT_GT(change, 20.0);
 
-    DeleteAllSingletons();
-    ShutdownPlatform();
-    SetMessageBoxRecording(false);
-    SetPadSource(nullptr);
     gWatch = nullptr;
 }
 
@@ -337,7 +233,7 @@ class PauseWatchingEngine : public MainEngine
                         GameObject* title = FindObject("LanguageTitle", m->mOwner->mSpace);
                         auto* text = title ? title->GetComp<LangText>() : nullptr;
                         w.languageTitle = text ? text->mText : "";
-                        w.shot = Capture("story_pause_language.png").path;
+                        w.shot = CaptureBackBuffer("story_pause_language.png").path;
                     }
                     PushKey(step.key, step.scancode, true);
                     w.held = step.key;
@@ -365,10 +261,7 @@ class PauseWatchingEngine : public MainEngine
 
 TEST(StoryWindow, ThePauseMenuChangesTheLanguageAndTheLineGoesOn)
 {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    KROTest::NoPads noPads;
-    SetPadSource(&noPads);
-    SetMessageBoxRecording(true);
+    GameWindowRun run;
     const std::string scratch = KROTest::MakeScratchFolder("story_pause_window");
     ASSERT_FALSE(scratch.empty());
     KROTest::XdgDataHomeOverride xdg;
@@ -376,27 +269,7 @@ TEST(StoryWindow, ThePauseMenuChangesTheLanguageAndTheLineGoesOn)
     PauseWatch watch;
     gPause = &watch;
     watch.started = Now();
-
-    auto* engine = new PauseWatchingEngine();
-    SingletonRegistry()[MainEngine::GetStaticType()] = engine;
-    engine->mSettings = {{"Language", 0},
-                         {"Camera Shake", true},
-                         {"Vsync", false},
-                         {"Player1", 0},
-                         {"Player2", 0},
-                         {"Player1Skin", 0},
-                         {"Player2Skin", 0},
-                         {"Map", 0},
-                         {"GameMode", 2},
-                         {"GameState", 0},
-                         {"LeftDialogueNum", 0},
-                         {"RightDialogueNum", 0},
-                         {"QuestionDialogueNum", 0},
-                         {"StartDialogue", "StoryModeCatLeft"},
-                         {"PrevCharacter", "KittyAI"},
-                         {"BackgroundID", 0}};
-    ASSERT_TRUE(engine->Initialize());
-    engine->Run(new StoryGame());
+    ASSERT_TRUE(run.Run(new PauseWatchingEngine(), kStoryStart, "CorruptedLobby"));
 
     EXPECT_TRUE(watch.done) << "steps taken: " << watch.step;
     const std::vector<std::string> expected = {
@@ -412,10 +285,7 @@ TEST(StoryWindow, ThePauseMenuChangesTheLanguageAndTheLineGoesOn)
     EXPECT_EQ(watch.afterResume.compare(0, watch.atPause.size(), watch.atPause), 0) << watch.afterResume;
     EXPECT_GT(watch.afterResume.size(), watch.atPause.size());
 
-    DeleteAllSingletons();
-    ShutdownPlatform();
-    SetMessageBoxRecording(false);
-    SetPadSource(nullptr);
+    run.End();
     gPause = nullptr;
     xdg.Restore();
     KROTest::RemoveScratchFolder(scratch);

@@ -84,7 +84,7 @@ class ActionTest : public KROTest::MenuTest
 
 std::string ScenePath(const std::string& name)
 {
-    return name.empty() ? "" : "data\\Scenes\\" + name + ".json";
+    return name.empty() ? "" : "data/Scenes/" + name + ".json";
 }
 
 // A plate-less button block: a transform sized like a plate at (x, y) and the component.
@@ -116,9 +116,9 @@ TEST_F(ActionTest, SceneButtonsRouteByTheSceneAndTheGameMode)
         {"MenuMapS", 2, "FixedLobby", ScenePath("MenuCharacterSingle")},
         {"MenuMapS", 3, "BGCat", ScenePath("MenuCharacterSingle")},
         {"MainMenu", 2, "SettignsMenu", ScenePath("SettignsMenu")},
-        {"MainMenu", 1, "", ""},                                                         // no name: printed and refused
-        {"MainMenu", 1, ".json", ""},                                                    // no stem either
-        {"MainMenu", 1, "data\\Scenes\\SoundMenu.json", "data\\Scenes\\SoundMenu.json"}, // the editor's full path
+        {"MainMenu", 1, "", ""},                                                     // no name: printed and refused
+        {"MainMenu", 1, ".json", ""},                                                // no stem either
+        {"MainMenu", 1, "data/Scenes/SoundMenu.json", "data/Scenes/SoundMenu.json"}, // the editor's full path
     };
     for (const auto& c : cases)
     {

@@ -233,7 +233,7 @@ TEST_F(NavigationTest, ConfirmRunsTheActionOfTheButtonUnderTheCursor)
     Tap('S');
     KeyDown(kVkSpace);
     Frame();
-    EXPECT_EQ(RequestedScene(), "data\\Scenes\\SettignsMenu.json");
+    EXPECT_EQ(RequestedScene(), "data/Scenes/SettignsMenu.json");
     KeyUp(kVkSpace);
     Frame();
     EXPECT_EQ(GetInstance<Scene>()->mName, "SettignsMenu");
@@ -300,7 +300,7 @@ TEST_F(NavigationTest, TheMouseIsMappedThroughTheMenuCameraInASmallerWindow)
     Frame();
     GetInstance<Input>()->mMouseButtons[0] = 0;
     EXPECT_EQ(sounds.mCounts["SELECTING_SOUND.wav"], 1);
-    EXPECT_EQ(RequestedScene(), "data\\Scenes\\Credits.json");
+    EXPECT_EQ(RequestedScene(), "data/Scenes/Credits.json");
 }
 
 TEST_F(NavigationTest, AMenuWithTooFewNamesOrAMissingFirstButtonIsInert)

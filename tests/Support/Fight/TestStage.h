@@ -16,7 +16,7 @@ class Input;
 namespace KROTest::Fight
 {
 
-inline constexpr const char* kTestStagePath = "data\\Scenes\\TestStage.json";
+inline constexpr const char* kTestStagePath = "data/Scenes/TestStage.json";
 
 // Registers the skeleton importer and reads the two skeletons the stage needs ("cat skeleton.spinedata",
 // "VFX.spinedata"). With drawing the caller provides the rest of the resources.

@@ -249,7 +249,7 @@ TEST_F(VFXTest, AMissingArchetypeOrTableMakesNoEffectButTheFootstepStillSounds)
     EXPECT_EQ(mManager->LiveCount("Impact"), 0u);
 
     VFXManager lonely;
-    lonely.mTablePath = "data\\NoSuchTable.json";
+    lonely.mTablePath = "data/NoSuchTable.json";
     lonely.OnCreate();
     EXPECT_TRUE(lonely.mTable.empty());
 
