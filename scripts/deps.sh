@@ -11,6 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libstb-dev libpng-dev libimgui-dev
   xvfb xauth x11-utils xdotool openbox
   fonts-dejavu-core lame sox
+  clang libclang-rt-14-dev
 )
 
 missing=()

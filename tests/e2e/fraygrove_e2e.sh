@@ -6,7 +6,8 @@
 #
 #   fraygrove_e2e.sh <case> <program>
 #
-# Cases: window-title, second-instance, alt-f4, f11-fullscreen, no-wm-fullscreen, startup-failure, boot-failure; focus (which
+# Cases: window-title, second-instance, alt-f4, f11-fullscreen, no-wm-fullscreen, startup-failure, boot-failure,
+# no-data-folder, sigterm-running, sigterm-box, sigint-box, box-alt-f4; focus (which
 # runs <program>, an in-process test of the focus pause, under a window manager); own-display (runs the test
 # program <program> on an X server of its own). Run from the repository root, where the game finds its data.
 set -uo pipefail
@@ -106,6 +107,86 @@ wait_booted()
 focus_game()
 {
     xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || fail "could not activate the window"
+}
+
+# A data folder in $work/game made of links to the real one, without the entries named in "$@".
+data_without()
+{
+    mkdir -p "$work/game/data"
+    local entry skip name
+    for entry in "$PWD"/data/*; do
+        name="$(basename "$entry")"
+        skip=0
+        for s in "$@"; do [ "$name" = "$s" ] && skip=1; done
+        [ "$skip" = 1 ] || ln -s "$entry" "$work/game/data/"
+    done
+}
+
+# The id of a top-level window whose title starts with $1 (message boxes have no class for xdotool to match),
+# in $box.
+find_box()
+{
+    box="$(xwininfo -root -tree 2>/dev/null | grep -F "\"$1" | head -n 1 | awk '{print $1}')"
+    [ -n "$box" ]
+}
+
+# One start whose boot shows a message box, then signal $1 to the game while the box is open. The game must
+# end with its settings file as it was and no box left behind; $elapsed_ms says how long it took.
+signal_once()
+{
+    # Real boxes this time, shown on the X server as a player sees them.
+    (cd "$work/game" && unset KRO_TEST && exec timeout -s KILL 60 "$program" >"$work/first.out" 2>"$work/first.err") &
+    game=$!
+    pids+=($game)
+    eventually find_box Error || fail "no message box appeared"
+    sleep 0.5
+    still_running || fail "the game ended while its box was open"
+    local settings="$XDG_DATA_HOME/Fraygrove/gameModeManager.json"
+    [ -s "$settings" ] || fail "no settings file was written"
+    cp "$settings" "$work/settings.before"
+    local started ended inner
+    # The game itself, not the timeout wrapper around it.
+    inner="$(pgrep -P "$game" | head -n 1)"
+    [ -n "$inner" ] || fail "the game's process was not found"
+    started=$(date +%s%N)
+    kill "-$1" "$inner"
+    # The game has ended for the player once its box and its window are gone; the process itself then still
+    # waits for the system to take back its memory, which a loaded machine may take seconds over.
+    for _ in $(seq 1000); do
+        kill -0 "$game" 2>/dev/null || break
+        find_box Error || find_box Fraygrove || break
+        sleep 0.01
+    done
+    ended=$(date +%s%N)
+    for _ in $(seq 1000); do
+        kill -0 "$game" 2>/dev/null || break
+        sleep 0.01
+    done
+    kill -0 "$game" 2>/dev/null && fail "the game ignored SIG$1 with its box open"
+    elapsed_ms=$(((ended - started) / 1000000))
+    wait "$game"
+    cmp -s "$settings" "$work/settings.before" || fail "the settings file changed"
+    python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); sys.exit(0 if len(d) >= 9 else 1)' "$settings" ||
+        fail "the settings file is not whole"
+    sleep 0.2
+    find_box Error && fail "the message box outlived the game"
+    pgrep -f -- "--kro-message-box .* $inner\$" >/dev/null && fail "a message box helper outlived the game"
+    return 0
+}
+
+# The game must end within a second of signal $1 while its boot's box is open. A game that ignores the
+# signal never ends; one that ends but late is given a second start, so a moment's stall of a loaded machine
+# is told from a slow shutdown.
+signal_during_box()
+{
+    start_x
+    data_without Scenes
+    signal_once "$1"
+    [ "$elapsed_ms" -lt 1000 ] && return 0
+    echo "SIG$1 took $elapsed_ms ms; once more"
+    signal_once "$1"
+    [ "$elapsed_ms" -lt 1000 ] || fail "SIG$1 took $elapsed_ms ms"
+    return 0
 }
 
 case "$case_name" in
@@ -219,6 +300,82 @@ boot-failure)
     status=$?
     [ "$status" = 1 ] || fail "a boot without its first scene ended with status $status"
     grep -q "IntroScene" "$work/first.err" || fail "no message about the missing first scene"
+    ;;
+
+no-data-folder)
+    # Started from a folder without data/: one message saying where it looked, status 1.
+    mkdir -p "$work/elsewhere"
+    start_x
+    (cd "$work/elsewhere" && timeout -s KILL 20 "$program" >"$work/first.out" 2>"$work/first.err")
+    status=$?
+    [ "$status" = 1 ] || fail "a start without the data folder ended with status $status"
+    grep -qF "data folder was not found at $work/elsewhere/data" "$work/first.err" ||
+        fail "the message does not say where the data folder was looked for"
+    [ "$(grep -c . "$work/first.err")" = 1 ] || fail "more than the one message"
+    ;;
+
+sigterm-running)
+    # SIGTERM on a running game ends it within a second, as Alt+F4 does (a late end gets a second start, as
+    # for the boxes below).
+    start_x
+    start_wm
+    for attempt in 1 2; do
+        start_game "run$attempt"
+        wait_booted
+        cp "$XDG_DATA_HOME/Fraygrove/gameModeManager.json" "$work/settings.before"
+        started=$(date +%s%N)
+        kill -TERM "$(pgrep -P "$game" | head -n 1)"
+        # Ended for the player once the window is gone (see signal_once).
+        for _ in $(seq 1000); do
+            kill -0 "$game" 2>/dev/null || break
+            find_box Fraygrove || break
+            sleep 0.01
+        done
+        elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+        finish "$game" 10
+        [ "$status" = 0 ] || fail "SIGTERM ended the game with status $status"
+        cmp -s "$XDG_DATA_HOME/Fraygrove/gameModeManager.json" "$work/settings.before" || fail "the settings changed"
+        [ "$elapsed_ms" -lt 1000 ] && break
+        [ "$attempt" = 2 ] && fail "SIGTERM took $elapsed_ms ms"
+        echo "SIGTERM took $elapsed_ms ms; once more"
+    done
+    ;;
+
+sigterm-box)
+    signal_during_box TERM
+    ;;
+
+sigint-box)
+    signal_during_box INT
+    ;;
+
+box-alt-f4)
+    # Alt+F4 on a message box (closed by the window manager, as on a desktop) ends the game as on its window:
+    # the boot goes no further and shows no other box.
+    start_x
+    start_wm desktop
+    data_without Shaders
+    mkdir -p "$work/game/data/Shaders"
+    for entry in "$PWD"/data/Shaders/*; do ln -s "$entry" "$work/game/data/Shaders/"; done
+    rm "$work/game/data/Shaders/Line.frag"
+    echo "this is not a shader" >"$work/game/data/Shaders/Line.frag"
+    unset KRO_TEST
+    (cd "$work/game" && exec timeout -s KILL 60 "$program" >"$work/first.out" 2>"$work/first.err") &
+    game=$!
+    pids+=($game)
+    eventually find_box "Shader Compilation Error" || fail "no shader message box appeared"
+    xdotool windowactivate --sync "$box" >/dev/null 2>&1 || fail "could not activate the box"
+    sleep 0.3
+    for _ in 1 2 3; do
+        xdotool key alt+F4
+        for _ in $(seq 40); do find_box "Shader Compilation Error" || break; sleep 0.05; done
+        find_box "Shader Compilation Error" || break
+    done
+    find_box "Shader Compilation Error" && fail "Alt+F4 did not close the box"
+    finish "$game" 10
+    [ "$status" = 0 ] || fail "the game ended with status $status"
+    grep -q "Shader Linking Error" "$work/first.err" || fail "the next box was not reached"
+    find_box "Shader Linking Error" && fail "another box opened after Alt+F4"
     ;;
 
 own-display)

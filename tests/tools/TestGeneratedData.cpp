@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <stb_image.h>
 
 #include "Music.h"
@@ -412,6 +413,80 @@ TEST(GeneratedData, SkeletonDescriptorsNameFilesThatExist)
                 << f << ": " << text.substr(start, end - start);
         }
     }
+}
+
+// The kodama prop's head rests on its body in the setup pose: the head picture's lower edge reaches well into
+// the body picture (past the transparent margins round both drawings), so no gap shows at the neck, with
+// either face.
+TEST(GeneratedData, TheKodamasHeadSitsOnItsBody)
+{
+    const nlohmann::json skeleton = nlohmann::json::parse(ReadText(Generated() / "Atlas/kodama.json"), nullptr, false);
+    ASSERT_TRUE(skeleton.is_object());
+    std::map<std::string, std::pair<std::string, double>> bones; // name -> parent, y
+    for (const auto& bone : skeleton["bones"])
+        bones[bone["name"]] = {bone.value("parent", ""), bone.value("y", 0.0)};
+    auto boneY = [&](std::string name)
+    {
+        double y = 0.0;
+        for (; !name.empty() && bones.count(name); name = bones[name].first)
+            y += bones[name].second;
+        return y;
+    };
+    double bodyTop = 0.0;
+    std::vector<double> headBottoms;
+    for (const auto& skin : skeleton["skins"])
+    {
+        const nlohmann::json& attachments = skin["attachments"];
+        if (attachments.contains("body"))
+        {
+            const nlohmann::json& body = attachments["body"]["body"];
+            bodyTop = boneY("body") + body.value("y", 0.0) + body.value("height", 0.0) / 2;
+        }
+        if (attachments.contains("head"))
+        {
+            const nlohmann::json& head = attachments["head"]["head"];
+            headBottoms.push_back(boneY("head") + head.value("y", 0.0) - head.value("height", 0.0) / 2);
+        }
+    }
+    ASSERT_GT(bodyTop, 0.0);
+    ASSERT_EQ(headBottoms.size(), 2u);
+    for (double bottom : headBottoms)
+    {
+        EXPECT_LE(bottom, bodyTop - 12.0);
+        EXPECT_GT(bottom, boneY("body")); // and the head still sits above the body's middle
+    }
+}
+
+// The menus' backdrop keeps its moon away from the character screens' side labels ("Player 1" and the right
+// label, at x -600 and 600, y 318 of the 1920 x 1080 view; the picture is half that size): hardly a bright
+// pixel in a box round either label's place, while the moon itself is one elsewhere.
+TEST(GeneratedData, TheMenuMoonLeavesTheSideLabelsClear)
+{
+    const std::vector<uint8_t> bytes = ReadBytes(Generated() / "Images/MenuBackground.png");
+    int w = 0, h = 0, n = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(w, 960);
+    ASSERT_EQ(h, 540);
+    auto bright = [&](int x0, int y0, int x1, int y1)
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const stbi_uc* p = pixels + (y * w + x) * 4;
+                count += (p[0] + p[1] + p[2]) > 3 * 120;
+            }
+        return count;
+    };
+    int all = 0;
+    for (int cx : {180, 780}) // (+-600 + 960) / 2
+    {
+        EXPECT_LT(bright(cx - 110, 111 - 15, cx + 110, 111 + 15), 40) << "label at " << cx;
+        all += bright(cx - 110, 111 - 15, cx + 110, 111 + 15);
+    }
+    EXPECT_GT(bright(0, 0, w, h), all + 500); // the moon
+    stbi_image_free(pixels);
 }
 
 TEST(GeneratedData, WavFilesDecodeWithSdlAtTheirLength)

@@ -74,9 +74,9 @@ Canvas MenuBackground()
         const float r = 0.6f + rng.Uniform() * 1.3f;
         img.FillCircle(x, y, r, Cream().WithAlpha(0.25f + rng.Uniform() * 0.5f));
     }
-    // The moon, low on the left, with a soft halo.
-    img.FillCircle(190, 120, 90, Paint::Radial({190, 120}, Sand().WithAlpha(0.18f), 90, Sand().WithAlpha(0.0f)));
-    img.FillCircle(190, 120, 34, Paint::Radial({180, 110}, Cream(), 40, Sand()));
+    // The moon, high on the right with a soft halo: above the screens' side labels and clear of their titles.
+    img.FillCircle(820, 55, 90, Paint::Radial({820, 55}, Sand().WithAlpha(0.18f), 90, Sand().WithAlpha(0.0f)));
+    img.FillCircle(820, 55, 34, Paint::Radial({810, 45}, Cream(), 40, Sand()));
     Ridge(img, 350, 38, 1.3f, 0.4f, Paint::Linear({0, 300}, Dusk().Mix(Plum(), 0.25f), {0, 540}, Night()));
     for (int i = 0; i < 22; ++i)
     {

@@ -407,7 +407,7 @@ Json KodamaSkeleton(const AtlasPacker& atlas)
         const char* parent;
         double x, y, rotation;
     };
-    const Bone bones[] = {{"root", nullptr, 0, 0, 0},   {"body", "root", 0, 44, 0},  {"head", "body", 0, 58, 0},
+    const Bone bones[] = {{"root", nullptr, 0, 0, 0},   {"body", "root", 0, 44, 0},  {"head", "body", 0, 42, 0},
                           {"armL", "body", -24, 20, 0}, {"armR", "body", 24, 20, 0}, {"leaf", "head", 8, 44, 0}};
     Json boneArray = Json::array();
     for (const Bone& b : bones)

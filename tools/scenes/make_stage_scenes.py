@@ -111,7 +111,7 @@ def ui_space(training):
         pause_buttons.append(("ToggleAI", {"_type": "ToggleAIButton", "HasAI": False}, "ToggleAI", -170))
     pause_buttons.append(("MainMenu", {"_type": "SceneButton", "SceneName": "MainMenu"}, "MainMenu",
                           -290 if training else -170))
-    objs.append(page("Pause", "Pause", "Resume", pause_buttons))
+    objs.append(page("Pause", "Pause", "Pause", pause_buttons))
     objs.append(page("Settings", "Settings", "Settings",
                      [("Sound", state_button("SoundMenu"), "Sound", 190),
                       ("Language", state_button("LanguageMenu"), "Language", 70),
@@ -155,16 +155,30 @@ def ui_space(training):
     return {"children": objs, "components": None, "locked": False, "name": "Space 5", "tag": "", "uid": 4294967295}
 
 
+# The fight camera follows the fighters' midpoint up to +-CAMERA_LIMIT and never shows less than
+# MIN_VIEW_WIDTH (its 1600-wide view at the smallest zoom, 1.2): it sees out to +-(1500 + 960). The walls'
+# inner faces stand inside that reach, so a fighter pressed against a wall stays on screen. The walls are far
+# thicker than any fighter's body box: a box wider than a wall could straddle it, and two boxes crossing like a
+# plus sign do not touch, so the wall would let the fighter through.
+CAMERA_LIMIT = 1500.0
+MIN_VIEW_WIDTH = 1920.0
+WALL_WIDTH = 2000.0
+WALL_FACE = 2300.0
+assert WALL_FACE < CAMERA_LIMIT - 1.0 + MIN_VIEW_WIDTH / 2
+
+
 def stage(name, character):
     far = [camera(0, True, 700.0), obj("Sky", [transform(0, 150, 0, 4400, 2475),
                                                picture("Stage%sSky.png" % character)])]
     mid = [camera(1, False, 800.0), obj("Landmarks", [transform(0, 60, 0, 4000, 2250),
                                                        picture("Stage%sMid.png" % character)])]
-    main = [camera(2, False, 1500.0, extra=({"_type": "FrameFreeze"}, {"_type": "VFXManager"}), tag="MainCamera"),
+    wall_x = WALL_FACE + WALL_WIDTH / 2
+    main = [camera(2, False, CAMERA_LIMIT, extra=({"_type": "FrameFreeze"}, {"_type": "VFXManager"}),
+                   tag="MainCamera"),
             obj("Ground", [transform(0, -692, -1, 6000, 750), picture("Stage%sGround.png" % character)]),
             solid("Floor", "Floor", 0, -817, 20000, 1000),
-            solid("LeftWall", "Wall", -2600, 1000, 200, 4000),
-            solid("RightWall", "Wall", 2600, 1000, 200, 4000),
+            solid("LeftWall", "Wall", -wall_x, 1000, WALL_WIDTH, 4000),
+            solid("RightWall", "Wall", wall_x, 1000, WALL_WIDTH, 4000),
             obj("Match", [transform(0, 0, 0), {"_type": "InGameStatesManager"},
                           {"_type": "AudioComp"}]),
             obj("Spawner", [transform(0, 0, 0), {"_type": "Spawner"}], "Spawner")]

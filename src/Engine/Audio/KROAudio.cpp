@@ -2,6 +2,7 @@
 
 #include "Engine/Audio/KROAudioComp.h"
 #include "Engine/Audio/KROSound.h"
+#include "Engine/Core/KROCheckedNumber.h"
 #include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Platform/Audio/KROAudioRuntime.h"
@@ -180,7 +181,7 @@ void Audio::FromJson(const json& j)
     if (!j.is_object())
         return;
     if (auto it = j.find("Master volume"); it != j.end())
-        mMasterVolume = it->get<float>();
+        mMasterVolume = CheckedNumber<float>(*it);
 }
 
 void Audio::ToJson(json& j) const

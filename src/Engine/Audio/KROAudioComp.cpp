@@ -3,6 +3,7 @@
 #include "Engine/Audio/KROAudio.h"
 #include "Engine/Audio/KROAudioEvents.h"
 #include "Engine/Audio/KROSound.h"
+#include "Engine/Core/KROCheckedNumber.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Platform/Audio/KROAudioRuntime.h"
 #include "Engine/Platform/KROFilePath.h"
@@ -36,13 +37,13 @@ void AudioComp::FromJson(const json& j)
     if (!j.is_object())
         return;
     if (auto it = j.find("GroupID"); it != j.end())
-        mGroupID = it->get<uint32_t>();
+        mGroupID = CheckedNumber<uint32_t>(*it);
     if (auto it = j.find("Looping"); it != j.end())
         mbLooping = it->get<bool>();
     if (auto it = j.find("Paused"); it != j.end())
         mbPaused = it->get<bool>();
     if (auto it = j.find("LoopCount"); it != j.end())
-        mLoopCount = it->get<int32_t>();
+        mLoopCount = CheckedNumber<int32_t>(*it);
     // "SoundFile" is ignored: the sound is chosen by the events and the editor.
 }
 

@@ -1,5 +1,6 @@
 #include "Engine/Core/KROJsonRead.h"
 
+#include "Engine/Core/KROCheckedNumber.h"
 #include "Engine/Math/Transform.h"
 
 #include <nlohmann/json.hpp>
@@ -16,14 +17,14 @@ void ReadFloats(const json& block, const char* key, float* const* out, size_t co
     if (!it->is_array())
         throw json::type_error::create(302, std::string("type must be array, but is ") + it->type_name(), &*it);
     for (size_t i = 0; i < count && i < it->size(); ++i)
-        *out[i] = (*it)[i].get<float>();
+        *out[i] = CheckedNumber<float>((*it)[i]);
 }
 
 void ReadFloat(const json& block, const char* key, float& out)
 {
     auto it = block.find(key);
     if (it != block.end() && !it->is_null())
-        out = it->get<float>();
+        out = CheckedNumber<float>(*it);
 }
 
 void ReadBool(const json& block, const char* key, bool& out)

@@ -2,6 +2,7 @@
 
 #include "Engine/Audio/KROAudio.h"
 #include "Engine/Core/KROBootTimeline.h"
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROGameState.h"
@@ -17,9 +18,13 @@
 #include "Engine/Platform/KROFRC.h"
 #include "Engine/Platform/KROInput.h"
 #include "Engine/Platform/KROKeyCodes.h"
+#include "Engine/Platform/KROQuitSignal.h"
 #include "Engine/Platform/KROWindow.h"
 #include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Scene/KROScene.h"
+
+#include <exception>
+#include <string>
 
 namespace KRO
 {
@@ -96,7 +101,7 @@ void MainEngine::Run(IGameState* state)
     frc->mMinFrameTime = frc->mDt;
 
     Window* window = GetInstance<Window>();
-    while (window->mbOpen)
+    while (window->mbOpen && !QuitRequested())
         RunFrame(state);
 
     state->Unload();
@@ -120,6 +125,9 @@ void MainEngine::RunFrame(IGameState* state)
 
     // Tested on the key table too, so Alt+F4 ends the game also where no window manager turns it into a close.
     if (input->mKeys[kAltKeyIndex] != 0 && input->mKeys[kVkF4] != 0)
+        window->mbOpen = false;
+    // SIGTERM, SIGINT, or a message box closed by the window manager.
+    if (QuitRequested())
         window->mbOpen = false;
 
     LoadPendingScene(state);
@@ -157,8 +165,18 @@ void MainEngine::RunFrame(IGameState* state)
 void MainEngine::LoadPendingScene(IGameState* state)
 {
     // A change to a missing or damaged file keeps the running scene, which is then not started again.
-    if (GetInstance<Scene>()->ApplyPendingChange())
-        state->OnSceneStart();
+    // Whatever a scene's objects throw while they start is reported with the file and ends no frame.
+    Scene* scene = GetInstance<Scene>();
+    const std::string path = scene->mNextScenePath;
+    try
+    {
+        if (scene->ApplyPendingChange())
+            state->OnSceneStart();
+    }
+    catch (const std::exception& e)
+    {
+        Report("Scene", "%s: the scene failed to start (%s)", path.c_str(), e.what());
+    }
 }
 
 void MainEngine::UpdateLogic()

@@ -45,7 +45,8 @@ class MainEngine : public IBase
     // audio (100 channels), collision settings, logic system, the scene's main space; then the frame-rate
     // limiter (2000 fps, 0.0005 s minimum frame) and the "Vsync" setting. False at the first failing step.
     virtual bool Initialize();
-    // Boots `state`, runs the frame loop until the window's open flag drops, shuts down and deletes `state`,
+    // Boots `state`, runs the frame loop until the window's open flag drops or a quit is requested
+    // (QuitRequested: SIGTERM, SIGINT, a message box closed by the window manager), shuts down and deletes `state`,
     // then frees every resource (while the GL context lives). A null state returns at once.
     void Run(IGameState* state);
     // Writes mSettings to the settings file (creating the settings folder when missing). Reports nothing.

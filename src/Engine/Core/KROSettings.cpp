@@ -1,5 +1,6 @@
 #include "Engine/Core/KROSettings.h"
 
+#include "Engine/Core/KROCheckedNumber.h"
 #include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROJsonFile.h"
 #include "Engine/Platform/KROFilePath.h"
@@ -44,23 +45,18 @@ const StartKey kStartKeys[] = {
 
 bool FitsInt(const json& value, int& out)
 {
-    if (value.is_number_unsigned())
+    // Floats are not integers here: an index written as 1.0 was not written by the game.
+    if (!value.is_number_integer())
+        return false;
+    try
     {
-        const auto v = value.get<json::number_unsigned_t>();
-        if (v > static_cast<json::number_unsigned_t>(INT_MAX))
-            return false;
-        out = static_cast<int>(v);
+        out = CheckedNumber<int>(value);
         return true;
     }
-    if (value.is_number_integer())
+    catch (const json::exception&)
     {
-        const auto v = value.get<json::number_integer_t>();
-        if (v < INT_MIN || v > INT_MAX)
-            return false;
-        out = static_cast<int>(v);
-        return true;
+        return false;
     }
-    return false;
 }
 
 bool KeyIsValid(const json& value, const StartKey& key)
@@ -71,27 +67,57 @@ bool KeyIsValid(const json& value, const StartKey& key)
     return FitsInt(value, v) && v >= key.mMin && v <= key.mMax;
 }
 
-enum class DocState
+std::string DefaultText(const StartKey& key)
 {
-    Complete,   // an object with all nine keys, each valid
-    Incomplete, // an object with some keys missing, those present valid
-    Damaged,    // not an object, or a present key of the wrong type or range
-};
+    if (key.mKind == KeyKind::Boolean)
+        return key.mDefault != 0 ? "true" : "false";
+    return std::to_string(key.mDefault);
+}
 
-DocState Examine(const json& doc)
+void SetDefault(json& settings, const StartKey& key)
 {
-    if (!doc.is_object())
-        return DocState::Damaged;
-    bool complete = true;
+    if (key.mKind == KeyKind::Boolean)
+        settings[key.mKey] = key.mDefault != 0;
+    else
+        settings[key.mKey] = key.mDefault;
+}
+
+// A value too long to quote whole (a hand-pasted blob) is cut, so the message stays one readable line.
+std::string Shown(const json& value)
+{
+    std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (text.size() > 40)
+        text = text.substr(0, 37) + "...";
+    return text;
+}
+
+// Gives every present start key of the wrong type or range its default, naming each; the other keys stay.
+// Returns how many were replaced.
+int ReplaceBadKeys(json& settings, const std::string& file)
+{
+    int replaced = 0;
     for (const StartKey& key : kStartKeys)
     {
-        auto it = doc.find(key.mKey);
-        if (it == doc.end())
-            complete = false;
-        else if (!KeyIsValid(*it, key))
-            return DocState::Damaged;
+        auto it = settings.find(key.mKey);
+        if (it == settings.end() || KeyIsValid(*it, key))
+            continue;
+        const std::string wanted = key.mKind == KeyKind::Boolean
+                                       ? std::string("true or false")
+                                       : "an integer " + std::to_string(key.mMin) + "-" + std::to_string(key.mMax);
+        Report("Settings", "%s: \"%s\" is %s, not %s; it takes its default %s", file.c_str(), key.mKey,
+               Shown(*it).c_str(), wanted.c_str(), DefaultText(key).c_str());
+        SetDefault(settings, key);
+        ++replaced;
     }
-    return complete ? DocState::Complete : DocState::Incomplete;
+    return replaced;
+}
+
+bool HasEveryStartKey(const json& doc)
+{
+    for (const StartKey& key : kStartKeys)
+        if (!doc.contains(key.mKey))
+            return false;
+    return true;
 }
 
 void SetDefaults(json& settings)
@@ -99,23 +125,26 @@ void SetDefaults(json& settings)
     if (!settings.is_object())
         settings = json::object();
     for (const StartKey& key : kStartKeys)
-    {
-        if (key.mKind == KeyKind::Boolean)
-            settings[key.mKey] = key.mDefault != 0;
-        else
-            settings[key.mKey] = key.mDefault;
-    }
+        SetDefault(settings, key);
 }
 
-// The damaged file stays beside the new one so the player's other keys can still be recovered by hand.
-void KeepDamagedFile(const std::string& file)
+// The damaged file stays beside the new one so whatever the player had can still be recovered by hand.
+// `what` ends the message: what was written in its place.
+void KeepDamagedFile(const std::string& file, const char* what)
 {
     const std::string native = NativePath(file);
     const std::string kept = native + ".bad";
     if (std::rename(native.c_str(), kept.c_str()) != 0)
         Report("Settings", "cannot keep the damaged %s as %s: %s", native.c_str(), kept.c_str(), std::strerror(errno));
     else
-        Report("Settings", "%s was damaged; kept as %s, defaults written", native.c_str(), kept.c_str());
+        Report("Settings", "%s was damaged; kept as %s, %s", native.c_str(), kept.c_str(), what);
+}
+
+// The skins always start neutral; only memory changes here.
+void StartWithNeutralSkins(json& settings)
+{
+    settings["Player1Skin"] = 0;
+    settings["Player2Skin"] = 0;
 }
 
 bool EnsureSettingsFolder()
@@ -157,26 +186,36 @@ void LoadSettingsAtStart(json& settings)
         switch (ReadJsonFile(loaded, file, &error))
         {
         case JsonReadResult::Loaded:
-            switch (Examine(loaded))
+            if (!loaded.is_object())
             {
-            case DocState::Complete:
-                settings = std::move(loaded);
-                // The skins always start neutral; only memory changes here.
-                settings["Player1Skin"] = 0;
-                settings["Player2Skin"] = 0;
-                return;
-            case DocState::Incomplete:
-                settings = std::move(loaded);
-                break;
-            case DocState::Damaged:
-                KeepDamagedFile(file);
+                Report("Settings", "%s: the document is %s, not an object", file.c_str(), loaded.type_name());
+                KeepDamagedFile(file, "defaults written");
                 settings = json::object();
                 break;
+            }
+            if (ReplaceBadKeys(loaded, file) > 0)
+            {
+                // Renamed away before the save below writes the mended document in its place.
+                KeepDamagedFile(file, HasEveryStartKey(loaded) ? "the other keys kept" : "defaults written");
+                settings = std::move(loaded);
+                if (HasEveryStartKey(settings))
+                {
+                    SaveSettingsDocument(settings);
+                    StartWithNeutralSkins(settings);
+                    return;
+                }
+                break;
+            }
+            settings = std::move(loaded);
+            if (HasEveryStartKey(settings))
+            {
+                StartWithNeutralSkins(settings);
+                return;
             }
             break;
         case JsonReadResult::Damaged:
             Report("Settings", "%s: %s", file.c_str(), error.c_str());
-            KeepDamagedFile(file);
+            KeepDamagedFile(file, "defaults written");
             settings = json::object();
             break;
         case JsonReadResult::CannotOpen:

@@ -28,9 +28,11 @@ std::string GetSettingsFilePath();
 //    both skins are set to 0 in memory only (nothing is written);
 //  - an object lacking some start key keeps its keys, gets all nine defaults and is saved;
 //  - no file (or one that cannot be opened): the nine defaults are set in `settings` and saved;
-//  - a damaged file (not JSON, not an object, a start key of the wrong type or out of range) counts as
-//    missing: it is kept beside as "gameModeManager.json.bad", `settings` becomes the nine defaults alone,
-//    and they are saved.
+//  - a start key of the wrong type or out of range takes its default alone, with one message naming the key
+//    and its value; the other keys are kept, the original file is kept beside as "gameModeManager.json.bad",
+//    and the mended document is saved (when start keys are also missing, the rule above then applies);
+//  - a damaged file (not JSON, not an object) counts as missing: it is kept beside as
+//    "gameModeManager.json.bad", `settings` becomes the nine defaults alone, and they are saved.
 void LoadSettingsAtStart(json& settings);
 
 // Creates the settings folder when missing, then saves `settings` to the settings file (SaveJsonFile: temp

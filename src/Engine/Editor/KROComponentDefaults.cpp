@@ -18,6 +18,9 @@
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROTransformComp.h"
 #include "Game/Fighters/KROFighter.h"
+#include "Game/Fighters/KROVFX.h"
+#include "Game/UI/KROLifeBar.h"
+#include "Game/UI/KROSimpleAnimatedObj.h"
 
 namespace KRO
 {
@@ -37,6 +40,25 @@ TransformComp* EnsureTransform(GameObject* owner, bool* added = nullptr)
         SetupTransformDefaults(transform);
     }
     return transform;
+}
+
+// A new SkeletonAnimComp and SkeletonRenderable, each started with OnCreate then Initialize.
+void AddStartedSkeletonPair(GameObject* owner)
+{
+    SkeletonAnimComp* skeleton = owner->AddComp<SkeletonAnimComp>();
+    skeleton->OnCreate();
+    skeleton->Initialize();
+    SkeletonRenderable* renderer = owner->AddComp<SkeletonRenderable>();
+    renderer->OnCreate();
+    renderer->Initialize();
+}
+
+// A new RigidBody, initialised, then given the rigid body defaults.
+void AddStartedBody(GameObject* owner)
+{
+    RigidBody* body = owner->AddComp<RigidBody>();
+    body->Initialize();
+    SetupRigidBodyDefaults(body);
 }
 
 } // namespace
@@ -130,6 +152,35 @@ void SetupFighterDefaults(Fighter* fighter)
             input->Initialize();
             input->OnCreate();
         }
+}
+
+void SetupLifeBarDefaults(LifeBar* lifeBar)
+{
+    if (!lifeBar || !lifeBar->mOwner)
+        return;
+    GameObject* owner = lifeBar->mOwner;
+    AddStartedSkeletonPair(owner);
+    SetupTransformDefaults(owner->AddComp<TransformComp>());
+}
+
+void SetupSimpleAnimatedObjDefaults(SimpleAnimatedObj* prop)
+{
+    if (!prop || !prop->mOwner)
+        return;
+    GameObject* owner = prop->mOwner;
+    EnsureTransform(owner);
+    AddStartedSkeletonPair(owner);
+    AddStartedBody(owner);
+}
+
+void SetupVFXDefaults(VFX* effect)
+{
+    if (!effect || !effect->mOwner)
+        return;
+    GameObject* owner = effect->mOwner;
+    SetupTransformDefaults(owner->AddComp<TransformComp>());
+    AddStartedSkeletonPair(owner);
+    AddStartedBody(owner);
 }
 
 } // namespace KRO

@@ -16,7 +16,10 @@ namespace KRO
 
 class Camera;
 class Fighter;
+class LifeBar;
 class ParticleEmitter;
+class SimpleAnimatedObj;
+class VFX;
 
 // Names the owner "Camera"; gives an owner without a TransformComp one at (0, 0, 20) with scale (1, 1) (an
 // existing transform is left as it is); makes the camera show the window's client area one world unit per
@@ -31,5 +34,14 @@ void SetupEmitterDefaults(ParticleEmitter* emitter);
 // SkeletonRenderable, always, started with Initialize; a bare Collider when there is none; an InputComp made by
 // name when there is none and the type is known, started with Initialize and OnCreate.
 void SetupFighterDefaults(Fighter* fighter);
+// The life bar's skeleton pair: a new SkeletonAnimComp and SkeletonRenderable, each started with OnCreate then
+// Initialize; then a new TransformComp with its defaults, always (beside one the owner may have).
+void SetupLifeBarDefaults(LifeBar* lifeBar);
+// A prop's parts: a transform ensured; a new skeleton pair, each started with OnCreate then Initialize; a new
+// RigidBody, initialised, then given the rigid body defaults.
+void SetupSimpleAnimatedObjDefaults(SimpleAnimatedObj* prop);
+// An effect's parts: a new TransformComp with its defaults, always; then the skeleton pair and the rigid body
+// as for a prop.
+void SetupVFXDefaults(VFX* effect);
 
 } // namespace KRO

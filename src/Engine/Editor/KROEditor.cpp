@@ -182,8 +182,11 @@ void Editor::RegisterComponentDefaults()
     { SetupEmitterDefaults(dynamic_cast<ParticleEmitter*>(comp)); };
     for (const char* name : {"Fighter", "Yokai", "Mafia", "Moth", "Cat"})
         mComponentDefaults[name] = [](IComp* comp) { SetupFighterDefaults(dynamic_cast<Fighter*>(comp)); };
-    // Components that need nothing around them. The life bar's, the props' and the effects' set-ups join here
-    // with their classes.
+    mComponentDefaults["LifeBar"] = [](IComp* comp) { SetupLifeBarDefaults(dynamic_cast<LifeBar*>(comp)); };
+    mComponentDefaults["SimpleAnimatedObj"] = [](IComp* comp)
+    { SetupSimpleAnimatedObjDefaults(dynamic_cast<SimpleAnimatedObj*>(comp)); };
+    mComponentDefaults["VFX"] = [](IComp* comp) { SetupVFXDefaults(dynamic_cast<VFX*>(comp)); };
+    // Components that need nothing around them.
     for (const char* name : {"CameraController", "AudioComp", "TextRenderable", "InGameStatesManager",
                              "DialogueManager", "CharacterSeletManager", "GameIntroManager"})
         mComponentDefaults[name] = [](IComp*) {};

@@ -1,13 +1,17 @@
 #include "Engine/Graphics/KROEmitterProperties.h"
 
+#include "Engine/Core/KROCheckedNumber.h"
 #include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROJsonFile.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/KROTexture.h"
 #include "Engine/Resources/KROResourceManager.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace KRO
 {
@@ -34,14 +38,23 @@ struct GfxReader
     }
     void Fail(const char* key, const char* what) { error = std::string("\"") + key + "\" must be " + what; }
 
-    void Int(const char* key, int32_t& out)
+    void Int(const char* key, int32_t& out, int32_t lo = std::numeric_limits<int32_t>::min(),
+             int32_t hi = std::numeric_limits<int32_t>::max())
     {
         if (const json* v = Find(key))
         {
-            if (v->is_number_integer())
-                out = v->get<int32_t>();
-            else
+            if (!v->is_number_integer())
                 Fail(key, "an integer");
+            else
+                try
+                {
+                    out = CheckedNumber<int32_t>(*v, lo, hi);
+                }
+                catch (const json::exception&)
+                {
+                    error = "\"" + std::string(key) + "\" must be an integer from " + std::to_string(lo) + " to " +
+                            std::to_string(hi);
+                }
         }
     }
     void Bool(const char* key, bool& out)
@@ -70,7 +83,9 @@ struct GfxReader
             return false;
         for (size_t i = 0; i < count; ++i)
         {
-            if (!v[i].is_number())
+            // Finite numbers only: the particles' arithmetic has no use for infinities.
+            if (!v[i].is_number() || !std::isfinite(v[i].get<double>()) ||
+                std::fabs(v[i].get<double>()) > std::numeric_limits<float>::max())
                 return false;
             out[i] = v[i].get<float>();
         }
@@ -156,7 +171,7 @@ bool EmitterProperties::Read(const json& j, std::string& particlePath, std::stri
     EmitterProperties s;
     std::string path;
     GfxReader r{j, {}};
-    r.Int("mMaxActiveCount", s.mMaxActiveCount);
+    r.Int("mMaxActiveCount", s.mMaxActiveCount, -kMaxParticleCount, kMaxParticleCount);
     r.Int("mEmitRate", s.mEmitRate);
     r.Bool("mbUsePhysics", s.mbUsePhysics);
     r.Bool("mbAnimateProperties", s.mbAnimateProperties);

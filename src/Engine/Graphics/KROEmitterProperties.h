@@ -11,7 +11,8 @@
 //
 // The ".gfx" form is one JSON object with every member below under its own name plus "mParticlePath" (the
 // file name with extension of the particle image in data/Particles/, "" for none). All keys are required,
-// with their exact JSON types and array lengths; a file that breaks any of that is refused whole.
+// with their exact JSON types and array lengths, integers within int32 ("mMaxActiveCount" within
+// +/- kMaxParticleCount) and finite numbers; a file that breaks any of that is refused whole.
 #include "Engine/Core/KROBase.h"
 #include "Engine/Math/KRVec2.h"
 #include "Engine/Math/KRVec3.h"
@@ -63,6 +64,9 @@ class EmitterProperties : public IBase
     std::string ParticleImageName() const;
     // The particle image's texture at this moment, or null.
     Texture* ParticleTexture() const;
+
+    // The most particles one emitter holds: a pool size or ceiling beyond it in data is refused.
+    static constexpr int32_t kMaxParticleCount = 100000;
 
     int32_t mMaxActiveCount = 50; // live ceiling for the refill rate -1, and the pool size the inspector picks
     int32_t mEmitRate = 25;       // slots, from the first, revived per update when dead; -1 refills to the max

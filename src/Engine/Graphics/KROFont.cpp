@@ -1,11 +1,14 @@
 #include "Engine/Graphics/KROFont.h"
 
+#include "Engine/Core/KROCheckedNumber.h"
 #include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROSingleton.h"
+#include "Engine/Graphics/KROFontCheck.h"
 #include "Engine/Platform/KROFilePath.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +29,11 @@ extern "C" unsigned char* stbi_write_png_to_mem(const unsigned char* pixels, int
 
 namespace KRO
 {
+
+namespace
+{
+constexpr int32_t kMaxJsonCharacterCount = 4096;
+} // namespace
 
 // ---- FontInfo ----------------------------------------------------------------------------------------------
 
@@ -76,11 +84,12 @@ void FontInfo::FromJson(const json& j)
     // Read everything first, so a block that fails half-way leaves the font as it was.
     auto either = [&j](const char* key, const char* other) -> const json&
     { return j.contains(key) ? j.at(key) : j.at(other); };
-    const float size = either("FontSize", "Font size").get<float>();
-    const float gap = either("LineGap", "Line Gap").get<float>();
-    const int32_t first = j.at("FirstCharacterCode").get<int32_t>();
-    const int32_t last = j.at("LastCharacterCode").get<int32_t>();
-    const int32_t count = j.at("CharacterCount").get<int32_t>();
+    const float size = CheckedNumber<float>(either("FontSize", "Font size"));
+    const float gap = CheckedNumber<float>(either("LineGap", "Line Gap"));
+    const int32_t first = CheckedNumber<int32_t>(j.at("FirstCharacterCode"));
+    const int32_t last = CheckedNumber<int32_t>(j.at("LastCharacterCode"));
+    // The kerning table is count x count: a count far past the baked one is refused, not allocated.
+    const int32_t count = CheckedNumber<int32_t>(j.at("CharacterCount"), 0, kMaxJsonCharacterCount);
     const json& glyphArray = j.at("glyphArray");
     const json& kernelTable = j.at("kernelTable");
     const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
@@ -91,13 +100,13 @@ void FontInfo::FromJson(const json& j)
     {
         const json& row = glyphArray.at(i);
         Glyph& g = glyphs[i];
-        g.code = row.at(0).get<int32_t>();
+        g.code = CheckedNumber<int32_t>(row.at(0));
         float* fields[] = {&g.x0, &g.y0, &g.x1, &g.y1, &g.u0, &g.v0, &g.u1, &g.v1, &g.advance};
         for (size_t f = 0; f < std::size(fields); ++f)
-            *fields[f] = row.at(f + 1).get<float>();
+            *fields[f] = CheckedNumber<float>(row.at(f + 1));
         const json& kernRow = kernelTable.at(i);
         for (size_t k = 0; k < n; ++k)
-            kerning[i * n + k] = kernRow.at(k).get<float>();
+            kerning[i * n + k] = CheckedNumber<float>(kernRow.at(k));
     }
 
     mFontSize = size;
@@ -202,8 +211,26 @@ bool LoadFont(const char* path, float size, FontInfo* info, uint8_t** atlas)
         return false;
 
     std::vector<unsigned char> file;
+    if (!ReadWholeFile(path, file) || file.empty())
+    {
+        Report("Font", "Font \"%s\" cannot be read as a TrueType font", path);
+        return false;
+    }
+    // The rasteriser trusts every offset in the file; nothing reaches it before the file is known to hold them.
+    if (!std::isfinite(size) || size <= 0.0f)
+    {
+        Report("Font", "Font \"%s\" is refused: the size %g is not a positive number", path, static_cast<double>(size));
+        return false;
+    }
+    const std::string refusal =
+        CheckTrueTypeFile(file.data(), file.size(), size, FontInfo::kFirstCode, FontInfo::kCodeCount);
+    if (!refusal.empty())
+    {
+        Report("Font", "Font \"%s\" is refused: %s", path, refusal.c_str());
+        return false;
+    }
     stbtt_fontinfo font;
-    const int offset = ReadWholeFile(path, file) && !file.empty() ? stbtt_GetFontOffsetForIndex(file.data(), 0) : -1;
+    const int offset = stbtt_GetFontOffsetForIndex(file.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&font, file.data(), offset))
     {
         Report("Font", "Font \"%s\" cannot be read as a TrueType font", path);
@@ -219,8 +246,13 @@ bool LoadFont(const char* path, float size, FontInfo* info, uint8_t** atlas)
     range.array_of_unicode_codepoints = nullptr;
     range.num_chars = count;
     range.chardata_for_range = packed.data();
-    PackFontAtlas(&font, &range, atlas);
+    uint8_t* image = nullptr;
+    PackFontAtlas(&font, &range, atlas ? &image : nullptr);
+    std::unique_ptr<uint8_t[]> imageOwner(image);
 
+    FontInfo baked;
+    FontInfo* const target = info;
+    info = &baked;
     info->mFontSize = size;
     info->mFirstCharacterCode = first;
     info->mLastCharacterCode = first + count;
@@ -269,6 +301,26 @@ bool LoadFont(const char* path, float size, FontInfo* info, uint8_t** atlas)
         for (int k = 0; k < count; ++k)
             row[k] = static_cast<float>(stbtt_GetGlyphKernAdvance(&font, g, glyphIndex[k])) * scale;
     }
+
+    auto finite = [](float v) { return std::isfinite(v); };
+    bool allFinite = std::isfinite(info->mLineGap) && std::all_of(info->mKerning.begin(), info->mKerning.end(), finite);
+    for (const Glyph& glyph : info->mGlyphs)
+        for (float v : {glyph.x0, glyph.y0, glyph.x1, glyph.y1, glyph.u0, glyph.v0, glyph.u1, glyph.v1, glyph.advance})
+            allFinite = allFinite && finite(v);
+    if (!allFinite)
+    {
+        Report("Font", "Font \"%s\" is refused: its metrics are not finite numbers", path);
+        return false;
+    }
+    target->mFontSize = baked.mFontSize;
+    target->mLineGap = baked.mLineGap;
+    target->mFirstCharacterCode = baked.mFirstCharacterCode;
+    target->mLastCharacterCode = baked.mLastCharacterCode;
+    target->mCharacterCount = baked.mCharacterCount;
+    target->mGlyphs = std::move(baked.mGlyphs);
+    target->mKerning = std::move(baked.mKerning);
+    if (atlas)
+        *atlas = imageOwner.release();
     return true;
 }
 

@@ -71,8 +71,9 @@ class FontInfo : public IBase
 
 // Reads the TrueType file at `path` (its first font) and bakes it at `size` pixels into `info`. When `atlas`
 // is given, *atlas receives a new 1024 x 1024 x 4 byte RGBA image, top row first (free with delete[]).
-// Missing path or info: an assertion, then nothing. A file that cannot be read or is not a TrueType font is
-// reported on stderr and leaves `info` and *atlas untouched; the result is then false.
+// Missing path or info: an assertion, then nothing. A file that cannot be read, is not a TrueType font, or
+// fails CheckTrueTypeFile (a damaged or truncated file), and a bake whose metrics come out non-finite, are
+// reported with the file name and leave `info` and *atlas untouched; the result is then false.
 bool LoadFont(const char* path, float size, FontInfo* info, uint8_t** atlas);
 
 // Where the atlas of the font at `path` goes: the file's own extension (the last '.' after the last '/' or

@@ -2,7 +2,9 @@
 #include "Engine/Graphics/KROEmitterProperties.h"
 #include "Engine/Math/KRScalar.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace KRO
 {
@@ -188,7 +190,12 @@ void StepParticles(std::vector<Particle>& particles, int32_t count, const Emitte
 {
     int32_t n = s.mEmitRate;
     if (n == -1)
-        n = s.mMaxActiveCount - CountLiveParticles(particles, count);
+    {
+        // The editor may set any ceiling; the difference is formed wide so no ceiling overflows it.
+        const int64_t missing = int64_t{s.mMaxActiveCount} - CountLiveParticles(particles, count);
+        n = static_cast<int32_t>(
+            std::clamp<int64_t>(missing, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    }
     EmitParticles(particles, count, n, s, origin);
     for (size_t i = 0; i < particles.size() && static_cast<int64_t>(i) < count; ++i)
         particles[i].Update(seconds, s);

@@ -83,6 +83,29 @@ const std::vector<Category>& KeyTable()
 }
 } // namespace
 
+namespace
+{
+// A table is a JSON object; anything else (a truncated file, an array, a lone string) is damage. `error` says
+// what was wrong.
+bool ReadTable(const std::string& path, json& table, std::string& error)
+{
+    switch (ReadJsonFile(table, path, &error))
+    {
+    case JsonReadResult::Loaded:
+        if (table.is_object())
+            return true;
+        error = std::string("the document is ") + table.type_name() + ", not an object";
+        return false;
+    case JsonReadResult::Damaged:
+        error = "not JSON: " + error;
+        return false;
+    default:
+        error = "it cannot be opened";
+        return false;
+    }
+}
+} // namespace
+
 const char* Language::StemOfIndex(int32_t index)
 {
     return index >= 0 && index < kLanguageCount ? kStems[index] : nullptr;
@@ -140,10 +163,30 @@ bool Language::SetLanguage(int32_t index)
         (*mSettings)["Language"] = index;
         SaveSettingsDocument(*mSettings);
     }
-    // Read into a fresh document: a table that cannot be read leaves the one in use.
+    std::string error;
+    const std::string path = std::string(kFolder) + found->second + ".json";
     json table;
-    if (LoadJsonFile(table, std::string(kFolder) + found->second + ".json"))
+    if (ReadTable(path, table, error))
+    {
         mTexts = std::move(table);
+        return true;
+    }
+    // A damaged table would leave every text of the game empty (or in the language the player just left);
+    // English is the table every text is written in first.
+    auto english = mFiles.find(0);
+    std::string englishError;
+    json fallback;
+    if (index != 0 && english != mFiles.end() &&
+        ReadTable(std::string(kFolder) + english->second + ".json", fallback, englishError))
+    {
+        Report("Language", "%s is damaged (%s); the English texts are shown instead", path.c_str(), error.c_str());
+        mTexts = std::move(fallback);
+    }
+    else
+    {
+        Report("Language", "%s is damaged (%s) and no English table can stand in; the texts in use stay", path.c_str(),
+               error.c_str());
+    }
     return true;
 }
 

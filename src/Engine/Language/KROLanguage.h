@@ -29,8 +29,9 @@ class Language : public IBase
     // table found when that one has none) and builds the key table. `settings` is the settings document
     // (MainEngine::mSettings); it must outlive this object. Returns true.
     bool Initialize(json& settings);
-    // Switches to `index`: the settings get it and are saved, and its ".json" table replaces mTexts (a table
-    // that cannot be read leaves the previous one). An index without a table is refused and reported.
+    // Switches to `index`: the settings get it and are saved, and its ".json" table replaces mTexts. A table
+    // that cannot be read or is not an object is reported and the English table (index 0) takes its place;
+    // when that cannot be read either, mTexts stays as it was. An index without a table is refused and reported.
     // Returns whether the language is now `index`.
     bool SetLanguage(int32_t index);
     // The five categories and their keys, in the order the editor offers them.

@@ -1,5 +1,6 @@
 #include "Engine/Physics/KROCollider.h"
 
+#include "Engine/Core/KROCheckedNumber.h"
 #include "Engine/Core/KROJsonRead.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/KROGfxSystem.h"
@@ -98,7 +99,7 @@ void Collider::FromJson(const json& j)
     if (!j.is_object())
         return;
     if (auto it = j.find("ColliderType"); it != j.end() && !it->is_null())
-        mShape = it->get<int32_t>();
+        mShape = CheckedNumber<int32_t>(*it);
     JsonRead::ReadBool(j, "Static", mbStatic);
     JsonRead::ReadBool(j, "Render", mbRender);
     JsonRead::ReadBool(j, "Ghost", mbGhost);

@@ -224,6 +224,7 @@ struct CollisionSystem::Scratch
     std::vector<uint8_t> touching; // per pair: pass 0's answer
     std::vector<uint8_t> roles;    // per collider: kRolePlayer, kRoleFloorOrWall from its owner's tag
     std::vector<Plan> plans;       // per pair: its response, when plansValid
+    std::vector<float> startX;     // per dynamic collider: its body transform's local x before the passes
     bool plansValid = false, recording = false;
     uint64_t seenEvents = 0;
 };
@@ -366,6 +367,7 @@ void CollisionSystem::Update()
         mScratch->statics = mStatic[spaceName];
         FindCandidates();
         RunPasses();
+        StopFightersAtWalls();
     }
 }
 
@@ -475,6 +477,12 @@ void CollisionSystem::RunPasses()
 {
     Scratch& s = *mScratch;
     const size_t n = s.dynamic.size(), m = s.statics.size();
+    s.startX.resize(n);
+    for (size_t i = 0; i < n; ++i)
+    {
+        const TransformComp* body = BodyTransform(s.dynamic[i]);
+        s.startX[i] = body ? body->mLocal.position.x : 0.0f;
+    }
     s.seenEvents = SentEvents();
     s.contacts.resize(s.pairs.size());
     s.touching.resize(s.pairs.size());
@@ -550,6 +558,37 @@ void CollisionSystem::RunPasses()
         }
         if (s.recording && !exact && SentEvents() == eventsAtStart)
             s.plansValid = true;
+    }
+}
+
+void CollisionSystem::StopFightersAtWalls()
+{
+    Scratch& s = *mScratch;
+    for (size_t i = 0; i < s.dynamic.size(); ++i)
+    {
+        const Collider* fighter = s.dynamic[i];
+        TransformComp* body = BodyTransform(fighter);
+        if (!body || !IsFighterObject(fighter) || !HasTag(fighter, "Player1", "Player2"))
+            continue;
+        // The box sits at a fixed offset from the body transform; the world transforms are the frame's own.
+        const float offset = fighter->mWorld.position.x - s.startX[i];
+        const float half = 0.5f * std::fabs(fighter->mWorld.scale.x);
+        const float halfHeight = 0.5f * std::fabs(fighter->mWorld.scale.y);
+        const float before = s.startX[i] + offset;
+        for (const Collider* wall : s.statics)
+        {
+            if (!HasTag(wall, "Wall", "Wall"))
+                continue;
+            const Transform& w = wall->mWorld;
+            if (std::fabs(fighter->mWorld.position.y - w.position.y) > halfHeight + 0.5f * std::fabs(w.scale.y))
+                continue;
+            const float face = 0.5f * std::fabs(w.scale.x);
+            const float after = body->mLocal.position.x + offset;
+            if (before <= w.position.x && after > w.position.x)
+                body->mLocal.position.x = w.position.x - face - half - offset;
+            else if (before >= w.position.x && after < w.position.x)
+                body->mLocal.position.x = w.position.x + face + half - offset;
+        }
     }
 }
 

@@ -14,6 +14,10 @@
 // pushes them apart along x; any other touch gets ResolveImpulse in pass 0 and CorrectPosition in every
 // pass. World transforms are not recomputed between passes, so an overlap found in pass 0 is found, corrected
 // and reported in all of them: the frame's total correction is the number of passes times one share.
+// After the passes, a fighter that they carried through a wall (its box's centre from one side of the middle
+// of an object tagged "Wall" to the other) is put back against that wall's face on the side it came from: the
+// fighter push of a deep overlap, applied once per pass, can throw a fighter thousands of units in one frame,
+// and no later frame would bring it back into the stage.
 // Enabled flags are not looked at. Static colliders never meet each other. A pair of shapes without a test in
 // the table never touches; the table is read at the start of each frame's pass.
 //
@@ -119,6 +123,7 @@ class CollisionSystem : public IBase
     bool Touching(const Collider& a, const Collider& b, Contact& contact) const;
     void FindCandidates();
     void RunPasses();
+    void StopFightersAtWalls();
     // After outside code may have run: the tags read again, and true when a world transform or shape changed.
     bool GeometryChanged();
     void RefreshRoles();

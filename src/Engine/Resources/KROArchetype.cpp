@@ -8,6 +8,7 @@
 #include "Engine/Scene/KROGameObject.h"
 
 #include <cstdio>
+#include <exception>
 
 namespace KRO
 {
@@ -55,10 +56,25 @@ GameObject* InstantiateArchetype(const Archetype& archetype, GameObject* target,
         delete object;
         return nullptr;
     }
+    catch (const std::exception& e)
+    {
+        Report("Archetype", "%s: cannot be read (%s); nothing is placed", source.c_str(), e.what());
+        delete object;
+        return nullptr;
+    }
     if (start == ArchetypeStart::Start)
     {
-        object->Initialize();
-        object->LateInitialize();
+        try
+        {
+            object->Initialize();
+            object->LateInitialize();
+        }
+        catch (const std::exception& e)
+        {
+            // A half-started object may already be known to the systems, so it is not deleted here: it stays
+            // in its space, which clears it with the scene.
+            Report("Archetype", "%s: the object failed to start (%s)", source.c_str(), e.what());
+        }
     }
     return object;
 }

@@ -8,6 +8,7 @@
 #include "Engine/Graphics/KROTexture.h"
 #include "Engine/Platform/KROFilePath.h"
 #include "Engine/Resources/KROResourceManager.h"
+#include "Engine/Resources/KROTextureLoading.h"
 
 #include <GL/glew.h>
 #include <chrono>
@@ -63,6 +64,24 @@ bool ReadDescriptorString(const json& doc, const char* key, const char* path, co
 
 } // namespace
 
+bool ReadShaderDescriptor(const char* path, std::string& vertex, std::string& fragment)
+{
+    const char* shown = path ? path : "";
+    json doc;
+    return ReadDescriptor(shown, "shader program", doc) &&
+           ReadDescriptorString(doc, "VtxShader", shown, "shader program", vertex) &&
+           ReadDescriptorString(doc, "FragShader", shown, "shader program", fragment);
+}
+
+bool ReadSkeletonDescriptor(const char* path, std::string& jsonPath, std::string& atlasFile)
+{
+    const char* shown = path ? path : "";
+    json doc;
+    return ReadDescriptor(shown, "skeleton", doc) &&
+           ReadDescriptorString(doc, "jsonPath", shown, "skeleton", jsonPath) &&
+           ReadDescriptorString(doc, "atlasFile", shown, "skeleton", atlasFile);
+}
+
 IResource* ModelImporter::Import(const char* path)
 {
     Model* model = GetInstance<Graphics>()->LoadModel(path);
@@ -72,8 +91,12 @@ IResource* ModelImporter::Import(const char* path)
 IResource* TextureImporter::Import(const char* path)
 {
     Texture* texture = GetInstance<Factory>()->Create<Texture>();
-    if (texture)
+    if (texture && path)
+    {
         texture->Load(FileSystemPath(path).c_str());
+        if (!texture->mPixels && PathExists(path))
+            ReportDamagedImage(texture, path);
+    }
     return Wrap(texture);
 }
 
@@ -87,12 +110,9 @@ IResource* ShaderImporter::Import(const char* path)
 IResource* ShaderProgramImporter::Import(const char* path)
 {
     const char* shown = path ? path : "";
-    json doc;
     std::string vertexName;
     std::string fragmentName;
-    if (!ReadDescriptor(shown, "shader program", doc) ||
-        !ReadDescriptorString(doc, "VtxShader", shown, "shader program", vertexName) ||
-        !ReadDescriptorString(doc, "FragShader", shown, "shader program", fragmentName))
+    if (!ReadShaderDescriptor(path, vertexName, fragmentName))
         return nullptr;
 
     // A name no scan registered gives an empty wrapper, which takes no slot in the program.
@@ -138,14 +158,25 @@ void FillAtlasTexture(const char* path, const uint8_t* atlas)
 
 IResource* FontInfoImporter::Import(const char* path)
 {
-    // A font that cannot be baked (reported by the baker) still gives its wrapper, holding nothing.
+    if (!path)
+        return Wrap(nullptr);
+    FilePath file;
+    file.SetPath(path);
+    const uint64_t time = file.LastAccessTime();
+    // A font that cannot be baked (reported once by the baker) still gives its wrapper, holding nothing.
+    if (auto refused = mRefused.find(file.mFullPath); refused != mRefused.end() && refused->second == time)
+        return Wrap(nullptr);
     const auto start = std::chrono::steady_clock::now();
     uint8_t* atlas = nullptr;
-    FontInfo* info = path ? BakeFontFile(path, &atlas) : nullptr;
+    FontInfo* info = BakeFontFile(path, &atlas);
     if (atlas)
         FillAtlasTexture(path, atlas);
     delete[] atlas;
     AddBootStageTime("fonts", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (info)
+        mRefused.erase(file.mFullPath);
+    else
+        mRefused[file.mFullPath] = time;
     return Wrap(info);
 }
 
@@ -159,14 +190,10 @@ IResource* TextureAtlasImporter::Import(const char* path)
 
 IResource* SpineDataImporter::Import(const char* path)
 {
-    const char* shown = path ? path : "";
     SpineData* data = GetInstance<Factory>()->Create<SpineData>();
-    json doc;
     std::string jsonPath;
     std::string atlasFile;
-    if (data && ReadDescriptor(shown, "skeleton", doc) &&
-        ReadDescriptorString(doc, "jsonPath", shown, "skeleton", jsonPath) &&
-        ReadDescriptorString(doc, "atlasFile", shown, "skeleton", atlasFile))
+    if (data && ReadSkeletonDescriptor(path, jsonPath, atlasFile))
         data->Load(jsonPath.c_str(), atlasFile.c_str());
     return Wrap(data);
 }

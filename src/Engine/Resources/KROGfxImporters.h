@@ -5,7 +5,8 @@
 //   ".model"          ModelImporter          the unit quad named after the file (the file is not read);
 //                                            no wrapper when no model is made
 //   ".png", ".jpg"    TextureImporter        a texture decoded to RGBA and uploaded; a file that cannot be
-//                                            decoded leaves a 0 x 0 texture, still wrapped
+//                                            decoded shows the default image (reported), or stays 0 x 0 when
+//                                            that cannot stand in; still wrapped
 //   ".vert", ".frag"  ShaderImporter         one compiled stage: ".frag" a fragment stage, any other a vertex
 //                                            stage
 //   ".shader"         ShaderProgramImporter  {"VtxShader": file name, "FragShader": file name}: both stages
@@ -28,8 +29,17 @@
 #include "Engine/Graphics/KROTextureAtlas.h"
 #include "Engine/Resources/KROResourceImporter.h"
 
+#include <cstdint>
+#include <map>
+#include <string>
+
 namespace KRO
 {
+
+// The reading half of the ".shader" and ".spinedata" importers: the two file names of a descriptor, false
+// (reported, naming the file and the key) when it cannot be read or lacks either key as a string.
+bool ReadShaderDescriptor(const char* path, std::string& vertex, std::string& fragment);
+bool ReadSkeletonDescriptor(const char* path, std::string& jsonPath, std::string& atlasFile);
 
 class ModelImporter : public TResourceImporter<Model>
 {
@@ -59,11 +69,17 @@ class ShaderProgramImporter : public TResourceImporter<ShaderProgram>
     IResource* Import(const char* path) override;
 };
 
+// A font file that cannot be baked is refused once: every text asks for its font, and each ask of a wrapper
+// without an object imports again, so the file would be read and reported once per text. It is tried again
+// when the file changes.
 class FontInfoImporter : public TResourceImporter<FontInfo>
 {
     KRO_RTTI(FontInfoImporter, IResourceImporter)
   public:
     IResource* Import(const char* path) override;
+
+  private:
+    std::map<std::string, uint64_t> mRefused; // path -> file time when it was refused
 };
 
 class TextureAtlasImporter : public TResourceImporter<TextureAtlas>

@@ -5,11 +5,30 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 namespace KRO
 {
+
+namespace
+{
+// Whatever a file makes an importer throw (a damaged file asking for more memory than there is, a number the
+// loader cannot hold) is that file's failure alone: reported with it, and the game goes on without it.
+IResource* ImportReported(IResourceImporter* importer, const char* path)
+{
+    try
+    {
+        return importer->Import(path);
+    }
+    catch (const std::exception& e)
+    {
+        Report("Resources", "%s: cannot be loaded (%s); it is left out", path, e.what());
+        return nullptr;
+    }
+}
+} // namespace
 
 ResourceManager::~ResourceManager()
 {
@@ -61,7 +80,7 @@ IResource* ResourceManager::LoadResource(const char* path, bool reload, bool def
             wrapper = importer->CreateEmpty();
         else
         {
-            wrapper = importer->Import(path);
+            wrapper = ImportReported(importer, path);
             if (wrapper && wrapper->GetRawResource())
                 wrapper->GetRawResource()->mName = key;
         }
@@ -75,7 +94,7 @@ IResource* ResourceManager::LoadResource(const char* path, bool reload, bool def
         wrapper = entry->second.get();
         if (reload)
         {
-            if (std::unique_ptr<IResource> fresh{importer->Import(path)})
+            if (std::unique_ptr<IResource> fresh{ImportReported(importer, path)})
             {
                 // The fresh object moves into the registered wrapper, which everyone holds; the old object
                 // goes (unless the importer handed back that very object, as the sound cache does).

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <sched.h>
 #include <set>
@@ -19,6 +20,52 @@
 
 namespace KRO
 {
+
+bool FillWithDefaultImage(Texture* texture, const std::string& fullPath)
+{
+    FilePath file, fallback;
+    file.SetPath(fullPath.c_str());
+    fallback.SetPath(kDefaultImagePath);
+    // The default image cannot stand in for itself, and its own load must not come back here.
+    static bool filling = false;
+    if (!texture || filling || file.mFullPath == fallback.mFullPath)
+        return false;
+    filling = true;
+    ResourceManager* resources = GetInstance<ResourceManager>();
+    const std::string typeName = Texture::GetStaticType()->mName;
+    const std::string key = fallback.mName + fallback.mExtension;
+    IResource* entry = resources->FindResource(typeName, key);
+    if (!entry || !entry->GetRawResource())
+        resources->LoadResource(kDefaultImagePath, entry != nullptr, false);
+    entry = resources->FindResource(typeName, key);
+    filling = false;
+
+    const auto* source = entry ? dynamic_cast<const Texture*>(entry->GetRawResource()) : nullptr;
+    if (!source || source == texture || !source->mPixels || source->mWidth * source->mHeight == 0)
+        return false;
+    const size_t bytes = static_cast<size_t>(source->mWidth) * static_cast<size_t>(source->mHeight) * 4;
+    delete[] texture->mPixels;
+    texture->mPixels = new uint8_t[bytes];
+    std::memcpy(texture->mPixels, source->mPixels, bytes);
+    texture->mWidth = source->mWidth;
+    texture->mHeight = source->mHeight;
+    texture->CreateGLTexture();
+    texture->Upload();
+    return true;
+}
+
+void ReportDamagedImage(Texture* texture, const std::string& fullPath)
+{
+    const std::string shown = NativePath(fullPath);
+    if (FillWithDefaultImage(texture, fullPath))
+        Report("Texture", "\"%s\" is damaged (no image could be read from it); the default image stands in",
+               shown.c_str());
+    else
+        Report("Texture",
+               "\"%s\" is damaged (no image could be read from it) and the default image cannot stand in; it stays "
+               "empty",
+               shown.c_str());
+}
 
 size_t CoreCount()
 {
@@ -192,6 +239,7 @@ TextureLoadReport LoadTexturesParallel(const TextureLoadOptions& options)
         else
             job.mTexture->LoadPixels(NativePath(job.mFullPath).c_str());
     };
+    std::vector<size_t> damaged;
     auto finish = [&](size_t i)
     {
         Job& job = jobs[i];
@@ -201,14 +249,20 @@ TextureLoadReport LoadTexturesParallel(const TextureLoadOptions& options)
         if (texture->mWidth * texture->mHeight == 0)
         {
             ++report.mFailed;
-            Report("Texture", "Texture \"%s\": no image could be read from \"%s\"; it stays empty",
-                   texture->mName.c_str(), job.mFullPath.c_str());
+            if (!job.mFullPath.empty() && PathExists(job.mFullPath))
+                damaged.push_back(i);
+            else
+                Report("Texture", "Texture \"%s\": no image could be read from \"%s\"; it stays empty",
+                       texture->mName.c_str(), job.mFullPath.c_str());
         }
         // Filled in place, keeping its name and path: sprites and the editor may hold this wrapper already.
         job.mWrapper->SetRawResource(texture, false);
     };
 
     report.mWorkers = RunOrderedDecodePool(jobs.size(), options.mMaxWorkers, decode, finish, options.mStartWorker);
+    // After every wrapper is filled: the default image may be one of this load's own files.
+    for (size_t i : damaged)
+        ReportDamagedImage(jobs[i].mTexture, jobs[i].mFullPath);
     return report;
 }
 

@@ -21,6 +21,14 @@ class Texture;
 // Starts one thread running `work` into `thread`; false when the platform refuses a new thread.
 using WorkerStarter = std::function<bool(std::thread& thread, std::function<void()> work)>;
 
+// A damaged image (a file that is there but gives no image) shows the default image instead, as a missing
+// file falls back to it: `texture` takes a copy of the default image's pixels and size and is uploaded.
+// False, changing nothing, when the default image is not there or not readable itself, or when `fullPath`
+// is the default image. Loads the default image when it is not loaded yet. Main thread, context current.
+bool FillWithDefaultImage(Texture* texture, const std::string& fullPath);
+// FillWithDefaultImage with the one message naming the file, whichever way it went.
+void ReportDamagedImage(Texture* texture, const std::string& fullPath);
+
 // The number of cores this process may run on; at least 1.
 size_t CoreCount();
 
@@ -48,7 +56,7 @@ struct TextureLoadReport
 {
     size_t mTextures = 0; // textures decoded and uploaded by this call
     size_t mWorkers = 0;  // worker threads that ran
-    size_t mFailed = 0;   // of those, files that gave no image (left as 0 x 0 textures)
+    size_t mFailed = 0;   // of those, files that gave no image (damaged ones show the default image)
 };
 
 // The file-system paths of the atlas PNGs beside the ".ttf" fonts that are registered but not baked yet.
@@ -58,8 +66,9 @@ std::set<std::string> FontAtlasesToBake();
 // table (key) order, except the atlas PNG beside a ".ttf" font that is registered but not baked yet: baking
 // the font fills that wrapper with the pixels it rasterises (and a request for the texture alone still loads
 // it from its file). The wrapper itself is filled, so whoever fetched it before the load sees the texture.
-// A file that cannot be opened or decoded leaves a texture of 0 x 0 without pixels (reported on stderr); it
-// counts as loaded and is not tried again. Wrappers that already hold a texture are left alone, so a second
+// A file that is there but cannot be decoded shows the default image (ReportDamagedImage); a file that cannot
+// be found or opened leaves a texture of 0 x 0 without pixels (reported on stderr). Either counts as loaded
+// (and in mFailed) and is not tried again. Wrappers that already hold a texture are left alone, so a second
 // call right after the first starts no thread. Main thread only, with the OpenGL context current.
 void LoadTexturesParallel();
 TextureLoadReport LoadTexturesParallel(const TextureLoadOptions& options);

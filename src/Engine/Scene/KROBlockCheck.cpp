@@ -58,8 +58,7 @@ std::string CheckComponent(const json& block, const std::string& path)
     const std::string here = path + "(" + type + ")";
     Factory* factory = GetInstance<Factory>();
 
-    // Each key alone, on a fresh component, so the first key that fails is the one named.
-    auto readAlone = [&](const json& part)
+    auto readAlone = [&](const json& part) -> bool
     {
         // The owner outlives the component: component destructors may look at their owner.
         GameObject owner;
@@ -70,11 +69,29 @@ std::string CheckComponent(const json& block, const std::string& path)
         comp->mOwner = &owner;
         return Fails([&] { comp->FromJson(part); });
     };
+
+    // A block that reads, to try one key of the bad block at a time on: a fresh component's own output. Many
+    // components take every key as required, so a key tried alone would fail for the keys it lacks and the
+    // first key tried would be named, whichever key is wrong.
+    json base = json::object();
+    {
+        GameObject owner;
+        std::unique_ptr<IBase> made(factory->Create(type));
+        auto* comp = dynamic_cast<IComp*>(made.get());
+        if (!comp)
+            return {};
+        comp->mOwner = &owner;
+        if (Fails([&] { comp->ToJson(base); }) || !base.is_object())
+            base = json::object();
+    }
+    base["_type"] = type;
+    const bool baseReads = !readAlone(base);
+
     for (auto it = block.begin(); it != block.end(); ++it)
     {
         if (it.key() == "_type")
             continue;
-        json part = json::object();
+        json part = baseReads ? base : json::object();
         part["_type"] = type;
         part[it.key()] = it.value();
         if (readAlone(part))

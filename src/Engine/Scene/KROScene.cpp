@@ -11,6 +11,7 @@
 #include "Engine/Scene/KROBlockCheck.h"
 #include "Engine/Scene/KROSpace.h"
 
+#include <exception>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -282,6 +283,14 @@ bool Scene::ReadScene(const json& j, const std::string& source)
             where = "\"name\"";
         ReportScene(source, "key " + (where.empty() ? std::string("?") : where) + ": " + JsonErrorText(e.what()) +
                                 "; the current scene stays");
+        dropStaged();
+        return false;
+    }
+    catch (const std::exception& e)
+    {
+        // Anything else a damaged file provokes while its objects are read (a pool too large for memory)
+        // refuses the file the same way.
+        ReportScene(source, std::string("cannot be read (") + e.what() + "); the current scene stays");
         dropStaged();
         return false;
     }

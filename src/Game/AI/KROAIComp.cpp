@@ -1,5 +1,6 @@
 #include "Game/AI/KROAIComp.h"
 
+#include "Engine/Core/KROCheckedNumber.h"
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSettings.h"
@@ -58,7 +59,7 @@ void AIComp::FromJson(const json& j)
     {
         auto it = j.find(key);
         if (it != j.end() && it->is_number())
-            mReaches[move] = it->get<float>();
+            mReaches[move] = CheckedNumber<float>(*it);
     }
 }
 

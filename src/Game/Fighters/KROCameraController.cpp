@@ -1,5 +1,6 @@
 #include "Game/Fighters/KROCameraController.h"
 
+#include "Engine/Core/KROCheckedNumber.h"
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSettings.h"
 #include "Engine/Core/KROSingleton.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace KRO
@@ -27,10 +29,12 @@ void ReadFloatKey(const json& j, const char* key, float& out)
     auto it = j.find(key);
     if (it == j.end() || it->is_null())
         return;
-    if (it->is_number())
-        out = it->get<float>();
+    if (it->is_number() && std::isfinite(it->get<double>()) &&
+        std::fabs(it->get<double>()) <= std::numeric_limits<float>::max())
+        out = CheckedNumber<float>(*it);
     else
-        std::fprintf(stderr, "CameraController block: key \"%s\" is not a number; the current value is kept\n", key);
+        std::fprintf(stderr, "CameraController block: key \"%s\" is not a finite number; the current value is kept\n",
+                     key);
 }
 
 void ReadBoolKey(const json& j, const char* key, bool& out)

@@ -3,6 +3,7 @@
 #include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Audio/KROAudioComp.h"
 #include "Engine/Audio/KROAudioEvents.h"
+#include "Engine/Core/KROCheckedNumber.h"
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Editor/KROBasicComponentDefaults.h"
@@ -70,10 +71,17 @@ void ReadInt(const json& j, const char* key, int& out)
     auto it = j.find(key);
     if (it == j.end() || it->is_null())
         return;
-    if (it->is_number())
-        out = it->get<int>();
-    else
+    if (!it->is_number())
         ReportBadKey(key, "a number");
+    else
+        try
+        {
+            out = CheckedNumber<int>(*it);
+        }
+        catch (const json::exception&)
+        {
+            ReportBadKey(key, "a whole number within the integer range");
+        }
 }
 
 void ReadNumber(const json& j, const char* key, float& out)
@@ -81,10 +89,17 @@ void ReadNumber(const json& j, const char* key, float& out)
     auto it = j.find(key);
     if (it == j.end() || it->is_null())
         return;
-    if (it->is_number())
-        out = it->get<float>();
-    else
+    if (!it->is_number())
         ReportBadKey(key, "a number");
+    else
+        try
+        {
+            out = CheckedNumber<float>(*it);
+        }
+        catch (const json::exception&)
+        {
+            ReportBadKey(key, "a finite number");
+        }
 }
 
 Fighter::TrainingFlagReader& TrainingReader()

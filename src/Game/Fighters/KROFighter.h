@@ -196,6 +196,9 @@ class Fighter : public LogicComp, public spine::AnimationStateListenerObject
     bool mbSendHealthPending = true;
     float mHealth = 0.0f;
     float mMaxHealth = 1000.0f;
+    // Every hit's health loss since the fighter was made, as TakeDamage moved it to the opponent: the tally long
+    // runs and replays check the healths against. Never reset; nothing in the fight reads it.
+    double mDamageTaken = 0.0;
     bool mbKnockedOut = false;
     bool mbGrounded = false;
     KRVec2 mDefaultBodyBoxScale;

@@ -118,6 +118,7 @@ void Fighter::TakeDamage(float damage)
 
     const float scaled = 4.0f / static_cast<float>(mHitsInCombo + 3) * damage;
     mHealth -= scaled;
+    mDamageTaken += scaled;
     if (mOpponentHealth)
         *mOpponentHealth += scaled;
 

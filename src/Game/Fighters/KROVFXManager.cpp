@@ -1,6 +1,7 @@
 #include "Game/Fighters/KROVFXManager.h"
 
 #include "Engine/Audio/KROAudioEvents.h"
+#include "Engine/Core/KROCheckedNumber.h"
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Core/KROJsonFile.h"
 #include "Engine/Core/KROSingleton.h"
@@ -46,9 +47,16 @@ bool ReadRecord(const json& record, const std::string& source, size_t index, VFX
         return bad("has no string \"archName\"");
     if (max == record.end() || !max->is_number_integer())
         return bad("has no integer \"maxAlive\"");
+    try
+    {
+        out.mMaxAlive = CheckedNumber<int>(*max);
+    }
+    catch (const json::exception&)
+    {
+        return bad("has a \"maxAlive\" outside the integer range");
+    }
     out.mSourceEvent = event->get<std::string>();
     out.mArchetypeName = arch->get<std::string>();
-    out.mMaxAlive = max->get<int>();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Game/UI/KROButtonsManager.h"
 
+#include "Engine/Core/KROCheckedNumber.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Platform/KROFRC.h"
 #include "Engine/Platform/KROGamepad.h"
@@ -23,9 +24,9 @@ void ButtonsManager::FromJson(const json& j)
 {
     Menu::ReadOptionalInt(j, "Number of buttons", mNumberOfButtons);
     if (auto it = j.find("Stick Delay"); it != j.end() && !it->is_null())
-        mStickDelay = it->get<float>();
+        mStickDelay = CheckedNumber<float>(*it);
     if (auto it = j.find("Stick Reaction Range"); it != j.end() && !it->is_null())
-        mStickRange = it->get<float>();
+        mStickRange = CheckedNumber<float>(*it);
     for (int32_t i = 0; i < mNumberOfButtons; ++i)
         if (auto it = j.find("Button" + std::to_string(i)); it != j.end() && !it->is_null())
             mButtonNames.push_back(it->get<std::string>());

@@ -1,5 +1,6 @@
 #include "Game/UI/KROMenuCommon.h"
 
+#include "Engine/Core/KROCheckedNumber.h"
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSettings.h"
 #include "Engine/Core/KROSingleton.h"
@@ -148,7 +149,7 @@ void ReadRequiredInt(const json& block, const char* key, int32_t& out, const cha
         ReportMissing(typeName, key);
         return;
     }
-    out = it->get<int32_t>();
+    out = CheckedNumber<int32_t>(*it);
 }
 
 void ReadRequiredUInt(const json& block, const char* key, uint32_t& out, const char* typeName)
@@ -159,7 +160,7 @@ void ReadRequiredUInt(const json& block, const char* key, uint32_t& out, const c
         ReportMissing(typeName, key);
         return;
     }
-    out = it->get<uint32_t>();
+    out = CheckedNumber<uint32_t>(*it);
 }
 
 void ReadOptionalString(const json& block, const char* key, std::string& out)
@@ -171,7 +172,7 @@ void ReadOptionalString(const json& block, const char* key, std::string& out)
 void ReadOptionalInt(const json& block, const char* key, int32_t& out)
 {
     if (auto it = block.find(key); it != block.end() && !it->is_null())
-        out = it->get<int32_t>();
+        out = CheckedNumber<int32_t>(*it);
 }
 
 void ReadOptionalBool(const json& block, const char* key, bool& out)

@@ -11,6 +11,7 @@
 #include "Engine/Platform/KROInput.h"
 #include "Engine/Platform/KROKeyCodes.h"
 #include "Engine/Platform/KROMessageBox.h"
+#include "Engine/Platform/KROQuitSignal.h"
 #include "Engine/Platform/KROWindow.h"
 #include "Engine/Scene/KROScene.h"
 #include "Support/NoPads.h"
@@ -331,6 +332,31 @@ TEST_F(FrameLoopTest, AltF4EndsTheLoopAfterTheCurrentPassWhichStillRendersAndSwa
     EXPECT_EQ(Pass(1), kRunningPass);
     EXPECT_EQ(Pass(2), std::vector<std::string>{});
     EXPECT_EQ(openAtRender, (std::vector<bool>{false}));
+}
+
+TEST_F(FrameLoopTest, AQuitRequestEndsTheLoopAfterTheCurrentPass)
+{
+    mEngine->mPassesToRun = 100;
+    mEngine->mHooks["scene"] = [](int pass)
+    {
+        if (pass == 2)
+            RequestQuit();
+    };
+    mEngine->Run(new IGameState());
+    const bool requested = QuitRequested();
+    ClearQuitRequest();
+    EXPECT_TRUE(requested);
+    EXPECT_EQ(Pass(2), kRunningPass);
+    EXPECT_EQ(Pass(3), std::vector<std::string>{});
+}
+
+TEST_F(FrameLoopTest, AQuitRequestedDuringTheBootRunsNoPass)
+{
+    mEngine->mPassesToRun = 100;
+    RequestQuit();
+    mEngine->Run(new IGameState());
+    ClearQuitRequest();
+    EXPECT_EQ(Pass(1), std::vector<std::string>{});
 }
 
 TEST_F(FrameLoopTest, AltOrF4AloneDoesNotEndTheLoop)

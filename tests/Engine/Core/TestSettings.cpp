@@ -1,11 +1,14 @@
 // The settings document: the start-up rule for the nine start keys, damaged files, saves, safe reads.
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROJsonFile.h"
 #include "Engine/Core/KROSettings.h"
 
 #include "Support/TempFolder.h"
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <vector>
 
 using namespace KRO;
 
@@ -121,29 +124,162 @@ TEST_P(DamagedSettingsTable, CountsAsMissingAndIsKeptAsBad)
     EXPECT_EQ(ReadFile(File() + ".bad"), damaged);
 }
 
-const char* const kNineWithBadVsync = R"({"Language": 0, "Camera Shake": true, "Vsync": "yes", "Player1": 0,
-    "Player2": 0, "Player1Skin": 0, "Player2Skin": 0, "Map": 0, "GameMode": 1, "AI": 2})";
-const char* const kNineWithFloatLanguage = R"({"Language": 1.0, "Camera Shake": true, "Vsync": true, "Player1": 0,
-    "Player2": 0, "Player1Skin": 0, "Player2Skin": 0, "Map": 0, "GameMode": 1})";
-const char* const kNineWithLanguage6 = R"({"Language": 6, "Camera Shake": true, "Vsync": true, "Player1": 0,
-    "Player2": 0, "Player1Skin": 0, "Player2Skin": 0, "Map": 0, "GameMode": 1})";
-
 INSTANTIATE_TEST_SUITE_P(
     Settings, DamagedSettingsTable,
-    ::testing::Values(
-        DamagedCase{"empty", ""}, DamagedCase{"blank", "   \n"}, DamagedCase{"truncated", "{\"Language\": 0, \"Vsy"},
-        DamagedCase{"text", "Fraygrove settings"}, DamagedCase{"array", "[1, 2, 3]"}, DamagedCase{"number", "5"},
-        DamagedCase{"string", "\"text\""}, DamagedCase{"null", "null"}, DamagedCase{"Vsync string", kNineWithBadVsync},
-        DamagedCase{"Language float", kNineWithFloatLanguage},
-        DamagedCase{"Language bool", R"({"Language": true, "Vsync": true})"},
-        DamagedCase{"Player1 null", R"({"Player1": null})"},
-        DamagedCase{"Camera Shake number", R"({"Camera Shake": 1})"},
-        DamagedCase{"GameMode string", R"({"GameMode": "1"})"}, DamagedCase{"Map array", R"({"Map": [0]})"},
-        DamagedCase{"Language 6", kNineWithLanguage6}, DamagedCase{"Language -1", R"({"Language": -1})"},
-        DamagedCase{"Player1 4", R"({"Player1": 4})"}, DamagedCase{"Player2 -1", R"({"Player2": -1})"},
-        DamagedCase{"Player1Skin 2", R"({"Player1Skin": 2})"}, DamagedCase{"Player2Skin -1", R"({"Player2Skin": -1})"},
-        DamagedCase{"Map 4", R"({"Map": 4})"}, DamagedCase{"GameMode 4", R"({"GameMode": 4})"},
-        DamagedCase{"Language 2^40", R"({"Language": 1099511627776})"}));
+    ::testing::Values(DamagedCase{"empty", ""}, DamagedCase{"blank", "   \n"},
+                      DamagedCase{"truncated", "{\"Language\": 0, \"Vsy"}, DamagedCase{"text", "Fraygrove settings"},
+                      DamagedCase{"array", "[1, 2, 3]"}, DamagedCase{"number", "5"}, DamagedCase{"string", "\"text\""},
+                      DamagedCase{"null", "null"},
+                      // Bad keys in a file that also lacks start keys: the missing-key rule gives all nine defaults.
+                      DamagedCase{"Language bool", R"({"Language": true, "Vsync": true})"},
+                      DamagedCase{"Player1 null", R"({"Player1": null})"},
+                      DamagedCase{"Camera Shake number", R"({"Camera Shake": 1})"},
+                      DamagedCase{"GameMode string", R"({"GameMode": "1"})"},
+                      DamagedCase{"Map array", R"({"Map": [0]})"}, DamagedCase{"Language -1", R"({"Language": -1})"},
+                      DamagedCase{"Player1 4", R"({"Player1": 4})"}, DamagedCase{"Player2 -1", R"({"Player2": -1})"},
+                      DamagedCase{"Player1Skin 2", R"({"Player1Skin": 2})"},
+                      DamagedCase{"Player2Skin -1", R"({"Player2Skin": -1})"}, DamagedCase{"Map 4", R"({"Map": 4})"},
+                      DamagedCase{"GameMode 4", R"({"GameMode": 4})"},
+                      DamagedCase{"Language 2^40", R"({"Language": 1099511627776})"}));
+
+// One start key of a complete file holding a bad value: that key alone takes its default.
+struct BadKeyCase
+{
+    std::string mKey;
+    std::string mValue; // JSON text
+};
+
+void PrintTo(const BadKeyCase& c, std::ostream* os)
+{
+    *os << c.mKey << " = " << c.mValue;
+}
+
+// A complete file with no key at its default, so a key that wrongly took its default shows.
+const char* const kAllChanged = R"({"Language": 3, "Camera Shake": false, "Vsync": false, "Player1": 2,
+ "Player2": 3, "Player1Skin": 1, "Player2Skin": 1, "Map": 2, "GameMode": 0, "AI": 2, "StartDialogue": "Intro"})";
+
+const json& StartDefaults()
+{
+    static const json defaults = json::parse(kDefaultFile);
+    return defaults;
+}
+
+std::vector<BadKeyCase> BadKeyCases()
+{
+    struct Range
+    {
+        const char* mKey;
+        int mMin;
+        int mMax;
+    };
+    const Range integers[] = {{"Language", 0, 5},    {"Player1", 0, 3}, {"Player2", 0, 3}, {"Player1Skin", 0, 1},
+                              {"Player2Skin", 0, 1}, {"Map", 0, 3},     {"GameMode", 0, 3}};
+    std::vector<BadKeyCase> cases;
+    for (const Range& r : integers)
+        for (const std::string& value :
+             {std::to_string(r.mMin - 1), std::to_string(r.mMax + 1), std::string("1.0"), std::string("0.5"),
+              std::string("true"), std::string("\"1\""), std::string("null"), std::string("[0]"), std::string("{}"),
+              std::string("1099511627776"), std::string("-9223372036854775808"), std::string("18446744073709551615"),
+              std::string("1e300")})
+            cases.push_back({r.mKey, value});
+    for (const char* key : {"Camera Shake", "Vsync"})
+        for (const char* value : {"1", "0", "\"yes\"", "null", "[true]", "{}", "0.0"})
+            cases.push_back({key, value});
+    return cases;
+}
+
+class BadStartKeyTable : public SettingsTest, public ::testing::WithParamInterface<BadKeyCase>
+{
+};
+
+TEST_P(BadStartKeyTable, TakesItsDefaultAloneNamedInTheMessageAndTheRestIsKept)
+{
+    const BadKeyCase& c = GetParam();
+    json original = json::parse(kAllChanged);
+    original[c.mKey] = json::parse(c.mValue);
+    const std::string text = original.dump(4);
+    WriteFile(File(), text);
+
+    SetReportRecording(true);
+    ClearRecordedReports();
+    json settings;
+    LoadSettingsAtStart(settings);
+    const std::vector<RecordedReport> reports = RecordedReports();
+    SetReportRecording(false);
+    ClearRecordedReports();
+
+    json expected = json::parse(kAllChanged);
+    expected[c.mKey] = StartDefaults()[c.mKey];
+    // The mended document is what was saved; the skins start neutral in memory only, as for a sound file.
+    json onDisk;
+    ASSERT_TRUE(LoadJsonFile(onDisk, File()));
+    EXPECT_EQ(onDisk, expected);
+    expected["Player1Skin"] = 0;
+    expected["Player2Skin"] = 0;
+    EXPECT_EQ(settings, expected);
+    EXPECT_EQ(ReadFile(File() + ".bad"), text);
+
+    int naming = 0;
+    for (const RecordedReport& r : reports)
+    {
+        EXPECT_EQ(r.mArea, "Settings");
+        if (r.mText.find("\"" + c.mKey + "\"") != std::string::npos)
+        {
+            ++naming;
+            EXPECT_NE(r.mText.find(File()), std::string::npos) << r.mText;
+            EXPECT_NE(r.mText.find("takes its default " + StartDefaults()[c.mKey].dump()), std::string::npos)
+                << r.mText;
+        }
+    }
+    EXPECT_EQ(naming, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, BadStartKeyTable, ::testing::ValuesIn(BadKeyCases()),
+                         [](const ::testing::TestParamInfo<BadKeyCase>& info)
+                         {
+                             std::string name = info.param.mKey + "_" + std::to_string(info.index);
+                             for (char& ch : name)
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+TEST_F(SettingsTest, SeveralBadKeysAreEachNamedAndOnlyTheyTakeTheirDefaults)
+{
+    const char* text = R"({"Language": 9, "Camera Shake": false, "Vsync": "no", "Player1": 2, "Player2": 3,
+        "Player1Skin": 1, "Player2Skin": 1, "Map": -4, "GameMode": 0, "Winner": 2})";
+    WriteFile(File(), text);
+    SetReportRecording(true);
+    ClearRecordedReports();
+    json settings;
+    LoadSettingsAtStart(settings);
+    std::string all;
+    for (const RecordedReport& r : RecordedReports())
+        all += r.mText + "\n";
+    SetReportRecording(false);
+    ClearRecordedReports();
+
+    for (const char* named : {"\"Language\" is 9", "\"Vsync\" is \"no\"", "\"Map\" is -4"})
+        EXPECT_NE(all.find(named), std::string::npos) << all;
+    for (const char* kept : {"\"Camera Shake\" is", "\"Player1\" is", "\"GameMode\" is"})
+        EXPECT_EQ(all.find(kept), std::string::npos) << all;
+    EXPECT_EQ(settings["Language"], 0);
+    EXPECT_EQ(settings["Vsync"], true);
+    EXPECT_EQ(settings["Map"], 0);
+    EXPECT_EQ(settings["Camera Shake"], false);
+    EXPECT_EQ(settings["Player1"], 2);
+    EXPECT_EQ(settings["Player2"], 3);
+    EXPECT_EQ(settings["GameMode"], 0);
+    EXPECT_EQ(settings["Winner"], 2);
+    EXPECT_EQ(ReadFile(File() + ".bad"), text);
+
+    // The mended file is sound: the next start loads it as it is and keeps no new copy.
+    ASSERT_EQ(std::remove((File() + ".bad").c_str()), 0);
+    json again;
+    LoadSettingsAtStart(again);
+    EXPECT_EQ(again, settings);
+    EXPECT_FALSE(Exists(File() + ".bad"));
+}
 
 TEST_F(SettingsTest, UnreadableFileIsOverwrittenWithTheDefaults)
 {

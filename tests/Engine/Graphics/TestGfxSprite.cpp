@@ -3,10 +3,16 @@
 #include "GfxTestSupport.h"
 #include "TestFiles.h"
 
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Graphics/KROTextureAtlas.h"
+#include "Engine/Resources/KROGfxImporters.h"
+#include "Engine/Resources/KROResourceManager.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 using namespace KRO;
@@ -225,6 +231,104 @@ TEST_F(GfxSpriteTest, ABlockWithoutTextureOrAtlasDrawsTheEngineImage)
     EXPECT_GT(compared, kro->mWidth * kro->mHeight / 4);
     EXPECT_EQ(mismatched, 0);
 }
+
+namespace
+{
+// Image files that are there but give no picture.
+struct DamagedImageCase
+{
+    const char* mLabel;
+    std::string mBytes;
+};
+
+void PrintTo(const DamagedImageCase& c, std::ostream* os)
+{
+    *os << c.mLabel;
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class DamagedImages : public GfxSpriteTest, public ::testing::WithParamInterface<DamagedImageCase>
+{
+};
+} // namespace
+
+TEST_P(DamagedImages, DrawTheDefaultImageWithOneMessageNamingTheFile)
+{
+    // The engine's own default image, as the game loads it, to compare the screen with.
+    Texture* reference = new Texture;
+    reference->Load("data/Images/Default.png");
+    ASSERT_NE(reference->mPixels, nullptr) << "data/Images/Default.png is made by the data generator";
+    std::unique_ptr<Texture> keep(reference);
+
+    GetInstance<ResourceManager>()->AddImporter(".png", new TextureImporter());
+    const std::string path = WriteTempFile("damaged/" + std::string(GetParam().mLabel) + ".png", GetParam().mBytes);
+    GetInstance<ResourceManager>()->LoadResource(path.c_str(), false, true);
+
+    SetReportRecording(true);
+    ClearRecordedReports();
+    auto* object = new GameObject;
+    mSpace->AddChild(object);
+    AddTransform(object, KRVec3(0, 0, 0),
+                 KRVec2(static_cast<float>(reference->mWidth), static_cast<float>(reference->mHeight)));
+    auto* sprite = object->AddComp<Renderable>();
+    sprite->FromJson(json{{"Model", "data\\Models\\Quad.model"},
+                          {"ShaderProgram", "data\\Shaders\\TextureMap.shader"},
+                          {"Texture", std::string("data\\Images\\") + GetParam().mLabel + ".png"},
+                          {"Color R", 1},
+                          {"Color G", 1},
+                          {"Color B", 1},
+                          {"Color A", 1}});
+    object->Initialize();
+    mGfx->RenderCameras();
+    int naming = 0;
+    for (const RecordedReport& report : RecordedReports())
+        if (report.mText.find(path) != std::string::npos)
+        {
+            ++naming;
+            EXPECT_NE(report.mText.find("the default image stands in"), std::string::npos) << report.mText;
+        }
+    SetReportRecording(false);
+    ClearRecordedReports();
+    EXPECT_EQ(naming, 1);
+    EXPECT_TRUE(RecordedMessageBoxes().empty());
+
+    const Texture* shown = sprite->mTexture ? sprite->mTexture->GetRawResource() : nullptr;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->mWidth, reference->mWidth);
+    EXPECT_EQ(shown->mHeight, reference->mHeight);
+    // On screen, texel for pixel, the default image and not a black square.
+    const int left = kCx - reference->mWidth / 2, bottom = kCy - reference->mHeight / 2;
+    std::vector<uint8_t> frame = mGL->ReadAll();
+    int compared = 0, mismatched = 0, dark = 0;
+    for (int y = 0; y < reference->mHeight; ++y)
+        for (int x = 0; x < reference->mWidth; ++x)
+        {
+            const uint8_t* texel = reference->mPixels + (static_cast<size_t>(y) * reference->mWidth + x) * 4;
+            if (texel[3] != 255)
+                continue;
+            const uint8_t* px = &frame[(static_cast<size_t>(bottom + y) * GLTestContext::kWidth + left + x) * 4];
+            ++compared;
+            if (std::abs(px[0] - texel[0]) > 1 || std::abs(px[1] - texel[1]) > 1 || std::abs(px[2] - texel[2]) > 1)
+                ++mismatched;
+            if (px[0] + px[1] + px[2] < 12)
+                ++dark;
+        }
+    EXPECT_GT(compared, reference->mWidth * reference->mHeight / 4);
+    EXPECT_EQ(mismatched, 0);
+    EXPECT_LT(dark, compared / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, DamagedImages,
+    ::testing::Values(DamagedImageCase{"truncated", FileBytes("data/Images/KRO.png").substr(0, 120)},
+                      DamagedImageCase{"garbage", std::string("\x89PNG\r\n\x1a\n") + std::string(200, '\x5a')},
+                      DamagedImageCase{"empty", ""}, DamagedImageCase{"text", "this is not a picture"}),
+    [](const ::testing::TestParamInfo<DamagedImageCase>& info) { return info.param.mLabel; });
 
 namespace
 {

@@ -12,7 +12,9 @@
 #include "Engine/Resources/KROGfxImporters.h"
 #include "Support/ScratchFolder.h"
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
@@ -238,4 +240,102 @@ TEST_F(TextGLTest, ALanguageSwitchRebuildsTheMesh)
     GetInstance<EventSystem>()->Trigger(event, nullptr);
     EXPECT_EQ(text->mText, "Jugar");
     EXPECT_EQ(text->GetOwnMesh()->mVertices.size(), 30u);
+}
+
+namespace
+{
+// Font files the baker refuses: the texts that use them must draw nothing and raise no box.
+struct RefusedFontCase
+{
+    const char* mLabel;
+    std::string mBytes;
+};
+
+void PrintTo(const RefusedFontCase& c, std::ostream* os)
+{
+    *os << c.mLabel;
+}
+
+class RefusedFonts : public TextGLTest, public ::testing::WithParamInterface<RefusedFontCase>
+{
+  protected:
+    // Reports that mention `needle`.
+    static int ReportsNaming(const std::string& needle)
+    {
+        int count = 0;
+        for (const RecordedReport& report : RecordedReports())
+            if (report.mText.find(needle) != std::string::npos)
+                ++count;
+        return count;
+    }
+    void ExpectScreenBlack()
+    {
+        for (int y = 0; y < GLTestContext::kHeight; y += 10)
+            for (int x = 0; x < GLTestContext::kWidth; x += 10)
+                EXPECT_RGBA_NEAR(ReadPixel(x, y), kBlack, 0) << x << "," << y;
+    }
+};
+} // namespace
+
+TEST_P(RefusedFonts, RaiseNoBoxAndTheirTextsDrawNothingWithOneMessage)
+{
+    {
+        std::ofstream out(mFontPath, std::ios::binary | std::ios::trunc);
+        out << GetParam().mBytes;
+    }
+    SetReportRecording(true);
+    ClearRecordedReports();
+    std::vector<TextRenderable*> texts;
+    for (const char* word : {"Hi", "Hello", "L"})
+    {
+        texts.push_back(AddText(word, 4, KRVec3(0, 0, 0)));
+        texts.back()->mModulationColor = KRVec4(1, 0, 0, 1);
+    }
+    texts[0]->SetText("Again");
+    texts[1]->AppendChar('!');
+    mGfx->RenderCameras();
+
+    EXPECT_TRUE(RecordedMessageBoxes().empty());
+    for (TextRenderable* text : texts)
+    {
+        EXPECT_EQ(text->GetFont(), nullptr);
+        EXPECT_TRUE(text->GetOwnMesh()->mVertices.empty());
+    }
+    ExpectScreenBlack();
+    EXPECT_EQ(ReportsNaming("Cynax_V1.ttf"), 1);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // Mended on disk, the font is baked at the next ask and the texts draw again.
+    fs::copy_file(kSystemTestFont, mFontPath, fs::copy_options::overwrite_existing);
+    fs::last_write_time(mFontPath, fs::last_write_time(mFontPath) + std::chrono::seconds(2));
+    TextRenderable* fresh = AddText("I", 4, KRVec3(0, 0, 0));
+    EXPECT_NE(fresh->GetFont(), nullptr);
+    EXPECT_FALSE(fresh->GetOwnMesh()->mVertices.empty());
+    SetReportRecording(false);
+    ClearRecordedReports();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, RefusedFonts,
+                         ::testing::Values(RefusedFontCase{"empty", ""},
+                                           RefusedFontCase{"zeros", std::string(64, '\0')},
+                                           RefusedFontCase{"text", "this is no font at all"}),
+                         [](const ::testing::TestParamInfo<RefusedFontCase>& info) { return info.param.mLabel; });
+
+TEST_F(RefusedFonts, AFontNameWithoutAFileDrawsNothingWithOneMessage)
+{
+    SetReportRecording(true);
+    ClearRecordedReports();
+    for (const char* word : {"Hi", "Ho"})
+    {
+        TextRenderable* text = AddText(word, 4, KRVec3(0, 0, 0));
+        text->SetFont("NoSuchFontAnywhere.ttf");
+        text->SetText(word);
+        EXPECT_TRUE(text->GetOwnMesh()->mVertices.empty());
+    }
+    mGfx->RenderCameras();
+    EXPECT_TRUE(RecordedMessageBoxes().empty());
+    ExpectScreenBlack();
+    EXPECT_EQ(ReportsNaming("NoSuchFontAnywhere.ttf"), 1);
+    SetReportRecording(false);
+    ClearRecordedReports();
 }

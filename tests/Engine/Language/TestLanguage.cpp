@@ -4,6 +4,7 @@
 
 #include "Engine/Core/KROJsonFile.h"
 #include "Engine/Core/KROSettings.h"
+#include "Engine/Graphics/Components/KROLangText.h"
 #include "Engine/Language/KROLanguage.h"
 
 #include <gtest/gtest.h>
@@ -130,13 +131,13 @@ TEST_F(LanguageTest, AnyFileWithARecognisedStemCountsButOnlyItsJsonLoads)
     Language* language = Start(0);
     EXPECT_EQ(language->mFiles, (std::map<int32_t, std::string>{{0, "lang_en"}, {4, "lang_fr"}}));
     EXPECT_EQ(language->mFileStems, (std::vector<std::string>{"LANG_ES", "lang_en", "", "lang_fr", "readme"}));
-    // Index 4 is available, but its table cannot be read: the previous one stays.
+    // Index 4 is available, but its table cannot be read: the English one stands in.
     EXPECT_TRUE(language->SetLanguage(4));
     EXPECT_EQ(language->mCurrent, 4);
     EXPECT_EQ(Play(), "Play");
 }
 
-TEST_F(LanguageTest, ADamagedTableIsReportedAndKeepsThePreviousOne)
+TEST_F(LanguageTest, ADamagedTableIsReportedAndTheEnglishOneStandsIn)
 {
     Table("lang_en", "Play");
     WriteFile("data/Languages/lang_es.json", R"({"Button": {"Play": )");
@@ -146,6 +147,81 @@ TEST_F(LanguageTest, ADamagedTableIsReportedAndKeepsThePreviousOne)
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("lang_es.json"), std::string::npos) << err;
     EXPECT_EQ(Play(), "Play");
+}
+
+struct DamagedTableCase
+{
+    const char* mLabel;
+    const char* mText;
+};
+
+void PrintTo(const DamagedTableCase& c, std::ostream* os)
+{
+    *os << c.mLabel;
+}
+
+class DamagedTables : public LanguageTest, public ::testing::WithParamInterface<DamagedTableCase>
+{
+  protected:
+    // The reports of the start, each line once.
+    int CountLines(const std::string& err, const std::string& needle) const
+    {
+        int count = 0;
+        for (size_t at = err.find(needle); at != std::string::npos; at = err.find(needle, at + 1))
+            ++count;
+        return count;
+    }
+};
+
+TEST_P(DamagedTables, AtStartGiveTheEnglishTextsWithOneMessageAndKeepTheSetting)
+{
+    Table("lang_en", "Play");
+    WriteFile("data/Languages/lang_es.json", GetParam().mText);
+    Language* language = Start(1);
+    EXPECT_EQ(Play(), "Play");
+    EXPECT_EQ(LangText::LookUp("Button", "Play"), "Play");
+    // The player's choice stays: a mended table is used at the next start.
+    EXPECT_EQ(language->mCurrent, 1);
+    EXPECT_EQ(SavedLanguage(), 1);
+    EXPECT_EQ(CountLines(mStartErr, "Language: "), 1) << mStartErr;
+    EXPECT_NE(mStartErr.find("data\\Languages\\lang_es.json is damaged"), std::string::npos) << mStartErr;
+    EXPECT_NE(mStartErr.find("English texts are shown instead"), std::string::npos) << mStartErr;
+}
+
+TEST_P(DamagedTables, OfEnglishItselfLeaveTheTextsEmptyWithOneMessage)
+{
+    WriteFile("data/Languages/lang_en.json", GetParam().mText);
+    Table("lang_es", "Jugar");
+    Language* language = Start(0);
+    EXPECT_EQ(language->mCurrent, 0);
+    EXPECT_EQ(LangText::LookUp("Button", "Play"), "");
+    EXPECT_EQ(CountLines(mStartErr, "Language: "), 1) << mStartErr;
+    EXPECT_NE(mStartErr.find("lang_en.json is damaged"), std::string::npos) << mStartErr;
+    // Another language still switches in.
+    EXPECT_TRUE(language->SetLanguage(1));
+    EXPECT_EQ(Play(), "Jugar");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, DamagedTables,
+                         ::testing::Values(DamagedTableCase{"truncated", R"({"Button": {"Play": "Jug)"},
+                                           DamagedTableCase{"empty", ""}, DamagedTableCase{"garbage", "\x89PNG\r\n"},
+                                           DamagedTableCase{"array", R"([{"Button": {"Play": "Jugar"}}])"},
+                                           DamagedTableCase{"string", R"("Jugar")"}, DamagedTableCase{"null", "null"}),
+                         [](const ::testing::TestParamInfo<DamagedTableCase>& info) { return info.param.mLabel; });
+
+TEST_F(LanguageTest, SwitchingToADamagedTableShowsEnglishNotTheLanguageLeft)
+{
+    Table("lang_en", "Play");
+    Table("lang_es", "Jugar");
+    WriteFile("data/Languages/lang_fr.json", "[]");
+    Language* language = Start(1);
+    ASSERT_EQ(Play(), "Jugar");
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(language->SetLanguage(4));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Play(), "Play");
+    EXPECT_EQ(language->mCurrent, 4);
+    EXPECT_NE(err.find("lang_fr.json is damaged (the document is array, not an object)"), std::string::npos) << err;
 }
 
 TEST_F(LanguageTest, NoTablesAtAllStillStartsAndSavesTheSettings)

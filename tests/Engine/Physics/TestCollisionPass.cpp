@@ -241,6 +241,78 @@ TEST_P(GroundCases, EventsAndVelocity)
 
 INSTANTIATE_TEST_SUITE_P(CollisionPass, GroundCases, ::testing::ValuesIn(kGroundCases));
 
+// Two fighters 10 units deep in each other are pushed 250 units apart (Player 2 from 90 to 340, Player 1 from
+// 0 to -250); a thin wall in the way stops the push at its face on the side the fighter came from.
+struct WallStopCase
+{
+    const char* title;
+    const char* wallTag;
+    float wallX;
+    float expectedA, expectedB;
+};
+
+// clang-format off
+const WallStopCase kWallStopCases[] = {
+    {"a wall on the right stops Player 2 at its left face", "Wall", 200.0f, -250.0f, 130.0f},
+    {"a wall on the left stops Player 1 at its right face", "Wall", -100.0f, -30.0f, 340.0f},
+    {"a wall beyond the push changes nothing", "Wall", 400.0f, -250.0f, 340.0f},
+    {"a static box of another tag does not stop the push", "Floor", 200.0f, -250.0f, 340.0f},
+};
+// clang-format on
+
+std::ostream& operator<<(std::ostream& out, const WallStopCase& c)
+{
+    return out << c.title;
+}
+
+class WallStopCases : public CollisionPassTest, public ::testing::WithParamInterface<WallStopCase>
+{
+};
+
+TEST_P(WallStopCases, TheFighterPushNeverCarriesAFighterThroughAWall)
+{
+    const WallStopCase& c = GetParam();
+    BoxSpec fighter;
+    fighter.tag = "Player1";
+    fighter.fighter = true;
+    Box& a = world.Add(fighter);
+    fighter.tag = "Player2";
+    fighter.x = 90.0f;
+    Box& b = world.Add(fighter);
+    BoxSpec wall;
+    wall.tag = c.wallTag;
+    wall.x = c.wallX;
+    wall.w = 40.0f;
+    wall.h = 400.0f;
+    wall.isStatic = true;
+    world.Add(wall);
+
+    world.Collide();
+    EXPECT_NEAR(a.X(), c.expectedA, 1e-3f) << c.title;
+    EXPECT_NEAR(b.X(), c.expectedB, 1e-3f) << c.title;
+}
+
+INSTANTIATE_TEST_SUITE_P(CollisionPass, WallStopCases, ::testing::ValuesIn(kWallStopCases));
+
+TEST_F(CollisionPassTest, AFighterBesideAWallIsOnlyPushedOutOfItAsBefore)
+{
+    // Overlapping the wall's face by 10 at the start of the frame: the corrections, not the stop, act.
+    BoxSpec fighter;
+    fighter.tag = "Player2";
+    fighter.fighter = true;
+    fighter.x = 140.0f;
+    Box& b = world.Add(fighter);
+    BoxSpec wall;
+    wall.tag = "Wall";
+    wall.x = 200.0f;
+    wall.w = 40.0f;
+    wall.h = 400.0f;
+    wall.isStatic = true;
+    world.Add(wall);
+    world.Collide();
+    EXPECT_NEAR(b.X(), 140.0f - 50.0f * 5.0f, 1e-3f);
+}
+
 TEST_F(CollisionPassTest, CollidersInDifferentSpacesNeverMeet)
 {
     Box& a = world.Add(BoxSpec{}, "Main");

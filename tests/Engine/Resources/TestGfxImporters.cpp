@@ -66,6 +66,21 @@ TEST_F(GfxImporterTest, TexturesLoadThroughTheEngineFormOfTheirPath)
     EXPECT_EQ(bad->GetRawResource()->mHeight, 0);
 }
 
+TEST_F(GfxImporterTest, ADamagedImageImportedOnDemandShowsTheDefaultImage)
+{
+    WritePng("data/Images/Default.png", 2, 3, 5);
+    WriteFile(Path("data/Images/cut.png"), "\x89PNG\r\n\x1a\n");
+    Resources()->LoadFolder("data/Images/");
+    // Not loaded yet: the first ask imports the file, and the default image with it.
+    TResource<Texture>* cut = Resources()->GetResource<Texture>("cut.png");
+    ASSERT_NE(cut->GetRawResource(), nullptr);
+    EXPECT_EQ(cut->GetRawResource()->mWidth, 2);
+    EXPECT_EQ(cut->GetRawResource()->mHeight, 3);
+    EXPECT_NE(cut->GetRawResource()->mTextureId, 0u);
+    ASSERT_NE(Resources()->FindResource("Texture", "Default.png"), nullptr);
+    EXPECT_NE(Resources()->FindResource("Texture", "Default.png")->GetRawResource(), nullptr);
+}
+
 TEST_F(GfxImporterTest, ShaderStagesFollowTheExtension)
 {
     WriteFile(Path("data/Shaders/s.vert"), kVertexSource);

@@ -2,11 +2,13 @@
 // fetched before the load), key order, failed decodes, repeated calls, no thread at all.
 #include "BootTestSupport.h"
 
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Graphics/KROTexture.h"
 #include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Resources/KROTextureLoading.h"
 
 #include <GL/glew.h>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -215,4 +217,68 @@ TEST_F(TextureLoadingTest, AnEmptyTableStartsNothing)
     EXPECT_EQ(report.mTextures, 0u);
     EXPECT_EQ(report.mWorkers, 0u);
     EXPECT_EQ(Resources()->mResources.count("Texture"), 1u); // the table is made when missing
+}
+
+TEST_F(TextureLoadingTest, ADamagedFileShowsTheDefaultImageWhileMissingOnesStayEmpty)
+{
+    // "A" sorts before "Default": the default image is decoded in the same load, after the damaged one.
+    WriteFile(Path("data/Images/A_broken.png"), "\x89PNG\r\n\x1a\n cut short");
+    WritePng("data/Images/Default.png", 3, 2, 9);
+    WritePng("data/Images/good.png", 2, 2);
+    Resources()->LoadFolder("data/Images/");
+    TResource<Texture>* unknown = Resources()->GetResource<Texture>("nowhere.png");
+    std::filesystem::remove(Path("data/Images/good.png")); // gone between the scan and the load
+
+    SetReportRecording(true);
+    ClearRecordedReports();
+    const TextureLoadReport report = LoadTexturesParallel(TextureLoadOptions());
+    std::vector<RecordedReport> reports = RecordedReports();
+    SetReportRecording(false);
+    ClearRecordedReports();
+    EXPECT_EQ(report.mTextures, 4u);
+    EXPECT_EQ(report.mFailed, 3u);
+
+    const Texture* damaged = Find("A_broken.png")->GetRawResource();
+    const Texture* fallback = Find("Default.png")->GetRawResource();
+    ASSERT_NE(damaged, nullptr);
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_NE(damaged, fallback); // a copy: the wrapper keeps its own texture
+    EXPECT_EQ(damaged->mWidth, 3);
+    EXPECT_EQ(damaged->mHeight, 2);
+    EXPECT_EQ(GLSize(damaged), std::make_pair(3, 2));
+    EXPECT_EQ(GLPixel(damaged, 2, 0), (std::vector<int>{2 * 16 + 9, 16, 9, 255}));
+    for (TResource<Texture>* empty : {Find("good.png"), unknown})
+    {
+        ASSERT_NE(empty->GetRawResource(), nullptr);
+        EXPECT_EQ(empty->GetRawResource()->mWidth, 0);
+    }
+    int naming = 0;
+    for (const RecordedReport& r : reports)
+        if (r.mText.find("A_broken.png") != std::string::npos)
+        {
+            ++naming;
+            EXPECT_NE(r.mText.find("the default image stands in"), std::string::npos) << r.mText;
+        }
+    EXPECT_EQ(naming, 1);
+}
+
+TEST_F(TextureLoadingTest, ADamagedDefaultImageStaysEmptyAndSaysSo)
+{
+    WriteFile(Path("data/Images/Default.png"), "not an image");
+    WriteFile(Path("data/Images/other.png"), "not one either");
+    Resources()->LoadFolder("data/Images/");
+    SetReportRecording(true);
+    ClearRecordedReports();
+    LoadTexturesParallel(TextureLoadOptions());
+    std::string all;
+    for (const RecordedReport& r : RecordedReports())
+        all += r.mText + "\n";
+    SetReportRecording(false);
+    ClearRecordedReports();
+    EXPECT_EQ(Find("Default.png")->GetRawResource()->mWidth, 0);
+    EXPECT_EQ(Find("other.png")->GetRawResource()->mWidth, 0);
+    EXPECT_NE(all.find("other.png\" is damaged (no image could be read from it) and the default image cannot stand in"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("Default.png\" is damaged"), std::string::npos) << all;
 }

@@ -22,6 +22,29 @@ using namespace KROTest;
 namespace
 {
 
+// Takes every key as required, as the camera and many game components do: a key read on its own fails for
+// the keys it lacks.
+class StrictComp : public IComp
+{
+    KRO_RTTI(StrictComp, IComp)
+  public:
+    void FromJson(const json& j) override
+    {
+        mCount = j.at("Count").get<int>();
+        mbOn = j.at("On").get<bool>();
+        mWord = j.at("Word").get<std::string>();
+    }
+    void ToJson(json& j) const override
+    {
+        j["Count"] = mCount;
+        j["On"] = mbOn;
+        j["Word"] = mWord;
+    }
+    int mCount = 0;
+    bool mbOn = false;
+    std::string mWord;
+};
+
 class SceneTest : public DataTreeTest
 {
   protected:
@@ -31,6 +54,7 @@ class SceneTest : public DataTreeTest
         RegisterFixtureTypes();
         GetInstance<Factory>()->Register<TransformComp>();
         GetInstance<Factory>()->Register<AudioComp>();
+        GetInstance<Factory>()->Register<StrictComp>();
         mScene = GetInstance<Scene>();
         WriteJson("data/Scenes/Fixture.json", FixtureScene());
         WriteJson(
@@ -293,6 +317,17 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"name": "Second", "children": [{"name": "Box", "components": [{"_type": "TransformComp", "Position": "far"}]}]}]})",
             "spaces[1](\"Second\").children[0](\"Box\").components[0](TransformComp).\"Position\": type must be array, "
             "but is string"},
+        BadFileCase{
+            "strict component after a sound one",
+            R"({"spaces": [{"name": "Main", "children": [
+                {"name": "Camera", "components": [{"_type": "StrictComp", "Count": 1, "On": true, "Word": "w"}]},
+                {"name": "Box", "components": [{"_type": "StrictComp", "Count": 2, "On": "yes", "Word": "w"}]}]}]})",
+            "spaces[0](\"Main\").children[1](\"Box\").components[0](StrictComp).\"On\": type must be boolean, but is "
+            "string"},
+        BadFileCase{"strict component missing a key",
+                    R"({"spaces": [{"name": "Main", "children": [
+                {"name": "Box", "components": [{"_type": "StrictComp", "Count": 2, "Word": "w"}]}]}]})",
+                    "spaces[0](\"Main\").children[0](\"Box\").components[0](StrictComp): key 'On' not found"},
         BadFileCase{"children not an array", R"({"spaces": [{"name": "Main", "children": {"a": 1}}]})",
                     "spaces[0](\"Main\").\"children\""}),
     [](const ::testing::TestParamInfo<BadFileCase>& info)

@@ -65,17 +65,29 @@ class MenuEngine : public KRO::MainEngine
     bool mbCapture = false;
     int mCaptureWidth = 0, mCaptureHeight = 0;
     std::vector<uint8_t> mPixels; // RGBA rows, bottom row first
+    // Draws and shows only every n-th pass (and every captured one), so long runs such as whole matches
+    // play faster; the game's own passes (logic, physics, collisions) all run. 1 draws every pass.
+    int mDrawEvery = 1;
 
   protected:
+    void Render(bool editorView) override
+    {
+        if (Drawn())
+            KRO::MainEngine::Render(editorView);
+    }
     void Present() override
     {
         if (mbCapture)
             Capture();
-        KRO::MainEngine::Present();
+        if (Drawn())
+            KRO::MainEngine::Present();
+        ++mPass;
     }
 
   private:
     void Capture();
+    bool Drawn() const { return mbCapture || mDrawEvery <= 1 || mPass % mDrawEvery == 0; }
+    long mPass = 0;
 };
 
 // Counts the sounds requested under one object.

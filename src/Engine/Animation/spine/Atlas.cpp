@@ -1,6 +1,7 @@
 #include "Engine/Animation/spine/Atlas.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -80,6 +81,178 @@ TextureFilter ParseFilter(const String& s)
     return TextureFilter_Unknown;
 }
 
+// The atlas text as trimmed lines, a cursor on them and the entry ("key: values") last split.
+struct AtlasLines
+{
+    Vector<String> lines;
+    size_t at = 0;
+    String key;
+    Vector<String> values;
+
+    bool Done() const { return at >= lines.size(); }
+    const String& Line() const { return lines[at]; }
+    // Whether the line under the cursor is an entry; it is then split into key and values.
+    bool Entry() { return !Done() && SplitEntry(Line(), key, values); }
+    // The first `count` values as integers.
+    bool Ints(size_t count, int* out) const
+    {
+        if (values.size() < count)
+            return false;
+        for (size_t i = 0; i < count; ++i)
+            if (!ParseInt(values[i], out[i]))
+                return false;
+        return true;
+    }
+};
+
+AtlasLines SplitLines(const char* data, size_t length)
+{
+    AtlasLines text;
+    size_t start = 0;
+    for (size_t i = 0; i <= length; ++i)
+        if (i == length || data[i] == '\n')
+        {
+            text.lines.push_back(Trim(String(data + start, i - start)));
+            start = i + 1;
+        }
+    return text;
+}
+
+// Header entries before the first page name carry nothing we use.
+void SkipHeader(AtlasLines& text)
+{
+    while (!text.Done() && (text.Line().empty() || text.Line().find(':') != String::npos))
+        ++text.at;
+}
+
+// One entry under a page name; what is wrong with it, or nothing.
+String ReadPageEntry(const AtlasLines& text, AtlasPage& page)
+{
+    const String& key = text.key;
+    const Vector<String>& values = text.values;
+    if (key == "size")
+    {
+        int wh[2];
+        if (!text.Ints(2, wh) || wh[0] < 0 || wh[1] < 0)
+            return "bad page size";
+        page.width = wh[0];
+        page.height = wh[1];
+    }
+    else if (key == "filter")
+    {
+        if (values.size() < 2)
+            return "filter needs two values";
+        page.minFilter = ParseFilter(values[0]);
+        page.magFilter = ParseFilter(values[1]);
+    }
+    else if (key == "repeat")
+    {
+        page.uWrap = values[0].find('x') != String::npos ? TextureWrap_Repeat : TextureWrap_ClampToEdge;
+        page.vWrap = values[0].find('y') != String::npos ? TextureWrap_Repeat : TextureWrap_ClampToEdge;
+    }
+    else if (key == "pma")
+        page.pma = values[0] == "true";
+    // "format" and anything else: not needed to draw.
+    return String();
+}
+
+// One entry under a region name; what is wrong with it, or nothing. hasSize is set by the entries that give
+// the region its size.
+String ReadRegionEntry(const AtlasLines& text, AtlasRegion& region, bool& hasSize)
+{
+    const String& key = text.key;
+    const Vector<String>& values = text.values;
+    int v[4];
+    if (key == "bounds")
+    {
+        if (!text.Ints(4, v) || v[2] < 0 || v[3] < 0)
+            return "bad bounds";
+        region.x = v[0];
+        region.y = v[1];
+        region.width = v[2];
+        region.height = v[3];
+        hasSize = true;
+    }
+    else if (key == "xy")
+    {
+        if (!text.Ints(2, v))
+            return "bad xy";
+        region.x = v[0];
+        region.y = v[1];
+    }
+    else if (key == "size")
+    {
+        if (!text.Ints(2, v) || v[0] < 0 || v[1] < 0)
+            return "bad size";
+        region.width = v[0];
+        region.height = v[1];
+        hasSize = true;
+    }
+    else if (key == "offsets")
+    {
+        if (!text.Ints(4, v) || v[2] < 0 || v[3] < 0)
+            return "bad offsets";
+        region.offsetX = v[0];
+        region.offsetY = v[1];
+        region.originalWidth = v[2];
+        region.originalHeight = v[3];
+    }
+    else if (key == "offset")
+    {
+        if (!text.Ints(2, v))
+            return "bad offset";
+        region.offsetX = v[0];
+        region.offsetY = v[1];
+    }
+    else if (key == "orig")
+    {
+        if (!text.Ints(2, v) || v[0] < 0 || v[1] < 0)
+            return "bad orig";
+        region.originalWidth = v[0];
+        region.originalHeight = v[1];
+    }
+    else if (key == "rotate")
+    {
+        if (values[0] == "true")
+            region.degrees = 90;
+        else if (values[0] == "false")
+            region.degrees = 0;
+        else if (!ParseInt(values[0], region.degrees))
+            return "bad rotate";
+        region.rotate = region.degrees == 90;
+    }
+    else if (key == "index")
+    {
+        if (!ParseInt(values[0], region.index))
+            return "bad index";
+    }
+    // "split", "pad" and others: nine-patch data we do not draw.
+    return String();
+}
+
+// What a region's entries leave open: the original size defaults to the packed one, and the UVs follow from
+// the page size (all zero while that is unknown, rather than a division by zero).
+void FinishRegion(AtlasRegion& region, const AtlasPage& page)
+{
+    if (region.originalWidth == 0 && region.originalHeight == 0)
+    {
+        region.originalWidth = region.width;
+        region.originalHeight = region.height;
+    }
+    if (page.width > 0 && page.height > 0)
+    {
+        const float pw = static_cast<float>(page.width), ph = static_cast<float>(page.height);
+        const bool quarter = region.degrees == 90 || region.degrees == 270;
+        const int packedW = quarter ? region.height : region.width;
+        const int packedH = quarter ? region.width : region.height;
+        // Wide sums: a position and a size may each be near the integer limit.
+        region.u = static_cast<float>(region.x) / pw;
+        region.v = static_cast<float>(region.y) / ph;
+        region.u2 = static_cast<float>(static_cast<int64_t>(region.x) + packedW) / pw;
+        region.v2 = static_cast<float>(static_cast<int64_t>(region.y) + packedH) / ph;
+    }
+}
+
 } // namespace
 
 Atlas::Atlas(const String& path, TextureLoader* loader, bool createTexture)
@@ -139,79 +312,27 @@ AtlasRegion* Atlas::findRegion(const String& name) const
 
 void Atlas::parse(const char* data, size_t length, const String& dir)
 {
-    Vector<String> lines;
-    {
-        size_t start = 0;
-        for (size_t i = 0; i <= length; ++i)
-        {
-            if (i == length || data[i] == '\n')
-            {
-                lines.push_back(Trim(String(data + start, i - start)));
-                start = i + 1;
-            }
-        }
-    }
-
-    size_t li = 0;
-    const size_t n = lines.size();
-    String key;
-    Vector<String> values;
+    AtlasLines text = SplitLines(data, length);
     auto fail = [&](const String& what)
     {
-        mError = "Atlas line " + std::to_string(li + 1) + ": " + what;
+        mError = "Atlas line " + std::to_string(text.at + 1) + ": " + what;
         clear();
     };
-    auto ints = [&](size_t count, int* out)
-    {
-        if (values.size() < count)
-            return false;
-        for (size_t i = 0; i < count; ++i)
-            if (!ParseInt(values[i], out[i]))
-                return false;
-        return true;
-    };
 
-    // Header entries before the first page name carry nothing we use.
-    while (li < n && (lines[li].empty() || lines[li].find(':') != String::npos))
-        ++li;
-
-    while (li < n)
+    SkipHeader(text);
+    while (!text.Done())
     {
-        if (lines[li].empty())
+        if (text.Line().empty())
         {
-            ++li;
+            ++text.at;
             continue;
         }
-        AtlasPage* page = new AtlasPage(lines[li]);
+        AtlasPage* page = new AtlasPage(text.Line());
         page->index = static_cast<int>(mPages.size());
         mPages.push_back(page);
-        ++li;
-        for (; li < n && SplitEntry(lines[li], key, values); ++li)
-        {
-            if (key == "size")
-            {
-                int wh[2];
-                if (!ints(2, wh) || wh[0] < 0 || wh[1] < 0)
-                    return fail("bad page size");
-                page->width = wh[0];
-                page->height = wh[1];
-            }
-            else if (key == "filter")
-            {
-                if (values.size() < 2)
-                    return fail("filter needs two values");
-                page->minFilter = ParseFilter(values[0]);
-                page->magFilter = ParseFilter(values[1]);
-            }
-            else if (key == "repeat")
-            {
-                page->uWrap = values[0].find('x') != String::npos ? TextureWrap_Repeat : TextureWrap_ClampToEdge;
-                page->vWrap = values[0].find('y') != String::npos ? TextureWrap_Repeat : TextureWrap_ClampToEdge;
-            }
-            else if (key == "pma")
-                page->pma = values[0] == "true";
-            // "format" and anything else: not needed to draw.
-        }
+        for (++text.at; text.Entry(); ++text.at)
+            if (const String error = ReadPageEntry(text, *page); !error.empty())
+                return fail(error);
         page->texturePath = dir.empty() ? page->name : dir + "/" + page->name;
         // The loader may replace the size with the real image's, and the UVs below must use that size.
         if (mLoader && mCreateTexture)
@@ -221,103 +342,21 @@ void Atlas::parse(const char* data, size_t length, const String& dir)
         }
 
         // Regions until a blank line ends the page.
-        while (li < n && !lines[li].empty())
+        while (!text.Done() && !text.Line().empty())
         {
-            if (lines[li].find(':') != String::npos)
+            if (text.Line().find(':') != String::npos)
                 return fail("expected a region name");
             AtlasRegion* region = new AtlasRegion();
             mRegions.push_back(region);
-            region->name = lines[li];
+            region->name = text.Line();
             region->page = page;
-            ++li;
             bool hasSize = false;
-            for (; li < n && SplitEntry(lines[li], key, values); ++li)
-            {
-                int v[4];
-                if (key == "bounds")
-                {
-                    if (!ints(4, v) || v[2] < 0 || v[3] < 0)
-                        return fail("bad bounds");
-                    region->x = v[0];
-                    region->y = v[1];
-                    region->width = v[2];
-                    region->height = v[3];
-                    hasSize = true;
-                }
-                else if (key == "xy")
-                {
-                    if (!ints(2, v))
-                        return fail("bad xy");
-                    region->x = v[0];
-                    region->y = v[1];
-                }
-                else if (key == "size")
-                {
-                    if (!ints(2, v) || v[0] < 0 || v[1] < 0)
-                        return fail("bad size");
-                    region->width = v[0];
-                    region->height = v[1];
-                    hasSize = true;
-                }
-                else if (key == "offsets")
-                {
-                    if (!ints(4, v) || v[2] < 0 || v[3] < 0)
-                        return fail("bad offsets");
-                    region->offsetX = v[0];
-                    region->offsetY = v[1];
-                    region->originalWidth = v[2];
-                    region->originalHeight = v[3];
-                }
-                else if (key == "offset")
-                {
-                    if (!ints(2, v))
-                        return fail("bad offset");
-                    region->offsetX = v[0];
-                    region->offsetY = v[1];
-                }
-                else if (key == "orig")
-                {
-                    if (!ints(2, v) || v[0] < 0 || v[1] < 0)
-                        return fail("bad orig");
-                    region->originalWidth = v[0];
-                    region->originalHeight = v[1];
-                }
-                else if (key == "rotate")
-                {
-                    if (values[0] == "true")
-                        region->degrees = 90;
-                    else if (values[0] == "false")
-                        region->degrees = 0;
-                    else if (!ParseInt(values[0], region->degrees))
-                        return fail("bad rotate");
-                    region->rotate = region->degrees == 90;
-                }
-                else if (key == "index")
-                {
-                    if (!ParseInt(values[0], region->index))
-                        return fail("bad index");
-                }
-                // "split", "pad" and others: nine-patch data we do not draw.
-            }
+            for (++text.at; text.Entry(); ++text.at)
+                if (const String error = ReadRegionEntry(text, *region, hasSize); !error.empty())
+                    return fail(error);
             if (!hasSize)
                 return fail("region '" + region->name + "' has no size");
-            if (region->originalWidth == 0 && region->originalHeight == 0)
-            {
-                region->originalWidth = region->width;
-                region->originalHeight = region->height;
-            }
-            // A page whose size is unknown gives all-zero UVs rather than a division by zero.
-            if (page->width > 0 && page->height > 0)
-            {
-                const float pw = static_cast<float>(page->width), ph = static_cast<float>(page->height);
-                const bool quarter = region->degrees == 90 || region->degrees == 270;
-                const int packedW = quarter ? region->height : region->width;
-                const int packedH = quarter ? region->width : region->height;
-                region->u = region->x / pw;
-                region->v = region->y / ph;
-                region->u2 = (region->x + packedW) / pw;
-                region->v2 = (region->y + packedH) / ph;
-            }
+            FinishRegion(*region, *page);
         }
     }
 }

@@ -445,7 +445,10 @@ Attachment* Reader::readAttachment(const Json& map, const String& key, int slotI
             attachment->getTriangles().push_back(static_cast<unsigned short>(index));
         }
         readVertices(map, *attachment, vertexCount, where);
-        attachment->setHullLength(integer(map, "hull", 0, where) * 2);
+        const int hull = integer(map, "hull", 0, where);
+        if (hull < 0 || static_cast<size_t>(hull) > vertexCount)
+            Fail(where + ": \"hull\" must count at most the mesh's vertices");
+        attachment->setHullLength(hull * 2);
         attachment->updateRegion();
         return attachment.release();
     }

@@ -1,5 +1,6 @@
 #include "Engine/Graphics/Components/KROCamera.h"
 
+#include "Engine/Core/KROCheckedNumber.h"
 #include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/KROGfxSystem.h"
@@ -27,7 +28,8 @@ void LeaveCameraList(Camera* camera)
 
 KRVec4 ReadVec4FromJson(const json& j)
 {
-    return KRVec4(j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.at(3).get<float>());
+    return KRVec4(CheckedNumber<float>(j.at(0)), CheckedNumber<float>(j.at(1)), CheckedNumber<float>(j.at(2)),
+                  CheckedNumber<float>(j.at(3)));
 }
 
 void PushVec4ToJson(json& j, const KRVec4& v)
@@ -93,11 +95,11 @@ KRMtx44 Camera::GetViewProjection() const
 void Camera::FromJson(const json& j)
 {
     const json& rect = j.at("ViewRectangle");
-    ViewRectangle = KRVec2(rect.at(0).get<float>(), rect.at(1).get<float>());
+    ViewRectangle = KRVec2(CheckedNumber<float>(rect.at(0)), CheckedNumber<float>(rect.at(1)));
     Viewport = ReadVec4FromJson(j.at("Viewport"));
     ClearViewport = j.at("ClearViewport").get<bool>();
     ViewportColor = ReadVec4FromJson(j.at("ViewportColor"));
-    DrawOrder = j.at("DrawOrder").get<int32_t>();
+    DrawOrder = CheckedNumber<int32_t>(j.at("DrawOrder"));
 }
 
 void Camera::ToJson(json& j) const

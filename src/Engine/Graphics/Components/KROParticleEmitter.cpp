@@ -55,7 +55,7 @@ KRVec3 ParticleEmitter::Origin() const
 
 void ParticleEmitter::SetParticleCount(int32_t n)
 {
-    mParticleCount = std::max(n, 0);
+    mParticleCount = std::clamp(n, 0, EmitterProperties::kMaxParticleCount);
     mParticles.resize(static_cast<size_t>(mParticleCount));
     if (const EmitterProperties* settings = GetProperties())
         for (Particle& p : mParticles)

@@ -38,7 +38,8 @@ class ParticleEmitter : public Renderable
     void Render() override;
 
     // Resizes the pool to n records (new ones are new records, a shrink drops the last ones) and, with
-    // loaded settings, revives every slot without placing it. A negative n gives an empty pool.
+    // loaded settings, revives every slot without placing it. A negative n gives an empty pool, and one past
+    // EmitterProperties::kMaxParticleCount a pool of that many.
     void SetParticleCount(int32_t n);
     // Revives and places the dead particles among the first n slots (see EmitParticles).
     void Emit(int32_t n);

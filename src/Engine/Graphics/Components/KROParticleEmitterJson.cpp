@@ -1,8 +1,11 @@
 // The "ParticleEmitter" block: the Renderable keys, the pool size and the settings' file name.
 #include "Engine/Graphics/Components/KROParticleEmitter.h"
 
+#include "Engine/Core/KROCheckedNumber.h"
 #include "Engine/Graphics/Components/KROComponentResources.h"
+#include "Engine/Graphics/KROEmitterProperties.h"
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace KRO
@@ -13,8 +16,9 @@ using namespace ComponentResources;
 void ParticleEmitter::FromJson(const json& j)
 {
     Renderable::FromJson(j);
-    if (auto it = j.find("ParticleCount"); it != j.end())
-        mParticleCount = it->get<int32_t>();
+    // A pool larger than any emitter needs is refused with the block rather than asked of the memory.
+    mParticleCount = CheckedNumber<int32_t>(j, "ParticleCount", mParticleCount, std::numeric_limits<int32_t>::min(),
+                                            EmitterProperties::kMaxParticleCount);
     std::string name;
     if (auto it = j.find("EmitterProperty"); it != j.end())
     {

@@ -1,6 +1,7 @@
 // The "Renderable" block: resources by file name, the modulation colour and the blend state.
 #include "Engine/Graphics/Components/KRORenderable.h"
 
+#include "Engine/Core/KROCheckedNumber.h"
 #include "Engine/Graphics/Components/KROComponentResources.h"
 #include "Engine/Graphics/KROModel.h"
 #include "Engine/Graphics/KROShader.h"
@@ -29,7 +30,7 @@ void ReadInt(const json& j, const char* key, int32_t& out)
 {
     auto it = j.find(key);
     if (it != j.end())
-        out = it->get<int32_t>();
+        out = CheckedNumber<int32_t>(*it);
 }
 } // namespace
 
@@ -59,8 +60,8 @@ void Renderable::FromJson(const json& j)
     }
     mShaderProgram = Resource<ShaderProgram>(program);
 
-    mModulationColor = KRVec4(j.at("Color R").get<float>(), j.at("Color G").get<float>(), j.at("Color B").get<float>(),
-                              j.at("Color A").get<float>());
+    mModulationColor = KRVec4(CheckedNumber<float>(j.at("Color R")), CheckedNumber<float>(j.at("Color G")),
+                              CheckedNumber<float>(j.at("Color B")), CheckedNumber<float>(j.at("Color A")));
     ReadInt(j, "mBlendSrcRGB", mBlendSrcRGB);
     ReadInt(j, "mBlendDstRGB", mBlendDstRGB);
     ReadInt(j, "mBlendSrcA", mBlendSrcA);

@@ -1,5 +1,6 @@
 #include "Engine/Graphics/Components/KROTextRenderable.h"
 
+#include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/Components/KROComponentResources.h"
@@ -12,11 +13,26 @@
 
 #include <GL/glew.h>
 #include <algorithm>
+#include <set>
 
 namespace KRO
 {
 
 using namespace ComponentResources;
+
+namespace
+{
+void ReportMissingFont(const TResource<FontInfo>* font)
+{
+    // Names, not wrappers: a scene change frees and makes wrappers, but a name missing once stays missing.
+    static std::set<std::string> reported;
+    if (font && !font->mFilePath.mFullPath.empty())
+        return;
+    const std::string name = font ? font->mName : std::string();
+    if (reported.insert(name).second)
+        Report("Text", "there is no font file \"%s\"; its texts draw nothing", name.c_str());
+}
+} // namespace
 
 // The atlas texture of a font resource: the image named after the font's stem. A font baked for the first time writes
 // its atlas after the boot scan, so the image is registered from beside the font when the scan did not find it;
@@ -112,7 +128,12 @@ void TextRenderable::RebuildMesh()
     if (!mesh)
         return; // before OnCreate: the mesh is built from the text then
     mesh->mVertices.clear();
-    ComputeTextMesh(mText.c_str(), mFontRes, mesh, &mBoundsMin, &mBoundsMax);
+    // Without a font the text draws nothing. A refused font file was reported when it was refused; a font
+    // name no file was found for is reported here, once.
+    if (GetFont())
+        ComputeTextMesh(mText.c_str(), mFontRes, mesh, &mBoundsMin, &mBoundsMax);
+    else
+        ReportMissingFont(mFontRes);
     mesh->Upload();
 }
 

@@ -1,6 +1,7 @@
 // The "TextRenderable" block: the Renderable keys, the text, its alignment and its font.
 #include "Engine/Graphics/Components/KROTextRenderable.h"
 
+#include "Engine/Core/KROCheckedNumber.h"
 #include "Engine/Graphics/Components/KROComponentResources.h"
 #include "Engine/Graphics/KROFont.h"
 
@@ -17,7 +18,7 @@ void TextRenderable::FromJson(const json& j)
     if (auto it = j.find("Text"); it != j.end())
         mText = it->get<std::string>();
     if (auto it = j.find("Alignment"); it != j.end())
-        mAlignment = it->get<int32_t>();
+        mAlignment = CheckedNumber<int32_t>(*it);
     if (auto it = j.find("FontRes"); it != j.end())
     {
         const std::string name = it->get<std::string>();

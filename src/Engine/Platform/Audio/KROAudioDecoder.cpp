@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string>
 #include <sys/stat.h>
 #include <vector>
 
@@ -17,6 +18,9 @@ namespace
 // Half an hour at the mix rate: far beyond any music track of the game, and a bound on what a broken or
 // hostile file can make us allocate (about 350 MB of stereo).
 constexpr double kMaxSeconds = 30.0 * 60.0;
+// The sample rates a sound file may have.
+constexpr int kMinSampleRate = 1000;
+constexpr int kMaxSampleRate = 384000;
 
 // SDL's resampler holds back its last few hundred frames even after a flush; feeding this much silence after
 // the sound pushes them out, and the result is then cut to the exact converted length.
@@ -96,6 +100,15 @@ DecodeResult DecodeSoundFile(const std::string& path, int rate, PcmSound& out, s
     {
         sf_close(file);
         message = "no channels or no sample rate";
+        return DecodeResult::Format;
+    }
+    // SDL's resampler sizes its buffers from the two rates in int arithmetic; rates far outside what any sound
+    // uses overflow it. Files that claim one are damaged, not sounds.
+    if (info.samplerate < kMinSampleRate || info.samplerate > kMaxSampleRate)
+    {
+        sf_close(file);
+        message = "sample rate " + std::to_string(info.samplerate) + " Hz is outside " +
+                  std::to_string(kMinSampleRate) + ".." + std::to_string(kMaxSampleRate);
         return DecodeResult::Format;
     }
 

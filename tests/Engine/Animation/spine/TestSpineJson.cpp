@@ -256,6 +256,33 @@ TEST(SpineJson, TypeWrongFilesFailCleanly)
     }
 }
 
+TEST(SpineJson, AbsurdCountsFailCleanlyWithoutAskingForTheMemory)
+{
+    const std::string skins = R"("skins":[{"name":"default","attachments":{"s":{)";
+    const std::string mesh = R"("m":{"type":"mesh","path":"head","uvs":[0,0,1,0,0,1],"triangles":[0,1,2],)";
+    const std::vector<std::string> cases = {
+        Minimal(skins + R"("b":{"type":"boundingbox","vertexCount":1000000000,"vertices":[0,0]}}}}])"),
+        Minimal(skins + R"("b":{"type":"boundingbox","vertexCount":1e12}}}}])"),
+        Minimal(skins + R"("c":{"type":"clipping","vertexCount":2147483647,"vertices":[0,0]}}}}])"),
+        // weighted vertices naming a billion bones for one vertex
+        Minimal(skins + R"("b":{"type":"boundingbox","vertexCount":1,"vertices":[1000000000,0,0,0,1]}}}}])"),
+        Minimal(skins + mesh + R"("vertices":[0,0,1,0,0,1],"hull":1000000000}}}}])"),
+        Minimal(skins + mesh + R"("vertices":[0,0,1,0,0,1],"hull":-1}}}}])"),
+        Minimal(R"("events":{"e":{"int":1e10}})"),
+    };
+    spinetest::RecordingLoader loader;
+    Atlas atlas(spinetest::Fixture("parts.atlas"), &loader);
+    AtlasAttachmentLoader attachments(&atlas);
+    for (const std::string& text : cases)
+    {
+        SkeletonJson reader(&attachments);
+        SkeletonData* data = reader.readSkeletonData(text.c_str());
+        EXPECT_EQ(data, nullptr) << text;
+        EXPECT_FALSE(reader.getError().empty()) << text;
+        delete data;
+    }
+}
+
 TEST(SpineJson, EveryTruncationOfAValidFileFailsCleanly)
 {
     const std::string full = ReadFixture("rig.json");

@@ -171,4 +171,24 @@ TEST_F(AudioDecode, FilesThatAreNotSoundsAreRefused)
     CreateFails(mDir.File("zero.mp3"), FMOD_ERR_FORMAT);
 }
 
+TEST_F(AudioDecode, SampleRatesNoSoundHasAreRefusedAndTheEdgesAreRead)
+{
+    // A header claiming a rate of millions of frames a second would overflow the resampler's buffer sizes.
+    for (int rate : {999, 384001, 4609212, 2147483647})
+    {
+        const std::string path = mDir.File("rate" + std::to_string(rate) + ".wav");
+        WriteWav(path, rate, 1, std::vector<float>(100, 0.5f));
+        const std::string log = CreateFails(path, FMOD_ERR_FORMAT);
+        EXPECT_NE(log.find(std::to_string(rate)), std::string::npos) << log;
+    }
+    for (int rate : {1000, 384000})
+    {
+        const std::string path = mDir.File("edge" + std::to_string(rate) + ".wav");
+        WriteWav(path, rate, 1, std::vector<float>(rate / 10, 0.5f));
+        FMOD::Sound* sound = nullptr;
+        EXPECT_EQ(mSystem->createSound(path.c_str(), FMOD_2D, nullptr, &sound), FMOD_OK) << rate;
+        ASSERT_NE(sound, nullptr);
+    }
+}
+
 } // namespace

@@ -228,6 +228,20 @@ TEST_F(VFXTest, ATopLevelObjectIsTakenMemberByMemberAndBadRecordsAreSkipped)
     EXPECT_TRUE(Effects("StunStarsFX").empty());
 }
 
+TEST_F(VFXTest, ACapPastTheIntegerRangeSkipsItsRecordAlone)
+{
+    ::testing::internal::CaptureStderr();
+    UseTable(
+        json::array({{{"sourceEvent", "Fall"}, {"archName", "FallDustFX.arch"}, {"maxAlive", 2}},
+                     {{"sourceEvent", "Stunned"}, {"archName", "StunStarsFX.arch"}, {"maxAlive", 1LL << 40}},
+                     {{"sourceEvent", "BlockAttack"}, {"archName", "BlockSparkFX.arch"}, {"maxAlive", -(1LL << 40)}}}));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(mManager->mTable["Fall"].mMaxAlive, 2);
+    EXPECT_FALSE(mManager->mTable.count("Stunned"));
+    EXPECT_FALSE(mManager->mTable.count("BlockAttack"));
+    EXPECT_NE(err.find("has a \"maxAlive\" outside the integer range"), std::string::npos) << err;
+}
+
 TEST_F(VFXTest, AMissingArchetypeOrTableMakesNoEffectButTheFootstepStillSounds)
 {
     UseTable(json::array({{{"sourceEvent", "Impact"}, {"archName", "NoSuchEffect.arch"}, {"maxAlive", 3}}}));

@@ -2,6 +2,7 @@
 // the UI objects it looks up, the fake clock. Sounds are recorded where the flow sends them (its own object).
 #include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Animation/spine/spine.h"
+#include "Engine/Audio/KROAudio.h"
 #include "Engine/Audio/KROAudioEvents.h"
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Core/KROJsonFile.h"
@@ -13,12 +14,14 @@
 #include "Engine/Graphics/KROTexture.h"
 #include "Engine/Logic/KROState.h"
 #include "Engine/Logic/KROStateMachine.h"
+#include "Engine/Platform/Audio/KROAudioRuntime.h"
 #include "Engine/Platform/KROFRC.h"
 #include "Engine/Platform/KROInput.h"
 #include "Engine/Platform/KROKeyCodes.h"
 #include "Engine/Resources/KROGfxImporters.h"
 #include "Engine/Resources/KROResource.h"
 #include "Engine/Resources/KROResourceManager.h"
+#include "Engine/Resources/KROSoundImporter.h"
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
@@ -36,6 +39,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -539,5 +543,62 @@ TEST_F(MatchFlowTest, ARoundEndBeatsAPauseAskedInTheSameFrame)
     mDriver.Step();
     EXPECT_EQ(State(), "RoundEnd");
 }
+
+// ---- Stage music -----------------------------------------------------------------------------------------
+
+struct StageMusicCase
+{
+    const char* mScene;
+    const char* mMusic;
+    bool mbPresent; // false: every stage's music is there but this one
+};
+
+std::ostream& operator<<(std::ostream& out, const StageMusicCase& c)
+{
+    return out << c.mScene << (c.mbPresent ? " with " : " without ") << c.mMusic;
+}
+
+class StageMusicTest : public MatchFlowTest, public ::testing::WithParamInterface<StageMusicCase>
+{
+};
+
+// On the real audio layer (SDL's dummy driver under the tests): with every stage's music present the stage
+// plays a music; with only its own file missing it plays none, so the one it asks for is its own.
+TEST_P(StageMusicTest, EachStageAsksForItsOwnMusic)
+{
+    const StageMusicCase& c = GetParam();
+    Audio* audio = GetInstance<Audio>();
+    ASSERT_TRUE(audio->InitSystem());
+    ResourceManager* resources = GetInstance<ResourceManager>();
+    resources->AddImporter(".mp3", new SoundImporter());
+    for (const char* music : {"Yokai_Music.mp3", "Moth_Music.mp3", "Cat_Music.mp3", "Mafia_Music.mp3"})
+        if (c.mbPresent || std::string(music) != c.mMusic)
+            resources->LoadResource((std::string("data/Music/") + music).c_str(), true, false);
+    ASSERT_EQ(resources->GetResource<Sound>(c.mMusic)->GetRawResource() != nullptr, c.mbPresent);
+
+    Load(2, 3, 1, c.mScene);
+    FMOD::Channel* music = GetInstance<MainEngine>()->mMusicChannel;
+    if (!c.mbPresent)
+    {
+        EXPECT_EQ(music, nullptr);
+        return;
+    }
+    ASSERT_NE(music, nullptr);
+    mDriver.Step(5);
+    bool playing = false;
+    EXPECT_EQ(music->isPlaying(&playing), FMOD_OK);
+    EXPECT_TRUE(playing);
+}
+
+// clang-format off
+const StageMusicCase kStageMusicCases[] = {
+    {"BGYokai", "Yokai_Music.mp3", true}, {"BGYokai", "Yokai_Music.mp3", false},
+    {"BGMoth", "Moth_Music.mp3", true},   {"BGMoth", "Moth_Music.mp3", false},
+    {"BGCat", "Cat_Music.mp3", true},     {"BGCat", "Cat_Music.mp3", false},
+    {"BGMafia", "Mafia_Music.mp3", true}, {"BGMafia", "Mafia_Music.mp3", false},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(MatchFlow, StageMusicTest, ::testing::ValuesIn(kStageMusicCases));
 
 } // namespace

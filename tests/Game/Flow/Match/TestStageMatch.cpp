@@ -2,60 +2,27 @@
 // opponent against a scripted player (walking in and kicking) at a raised fixed frame time. Screenshots of the
 // countdown, a mid-round moment after hits, the slowed round end, the pause menu (opened by a real Escape key
 // event) and the result go to build/artifacts; the run ends in the dialogue scene's request with the result
-// saved in the settings file.
-#include "../../UI/MenuTestSupport.h"
+// saved in the settings file. The fighters stay inside the fight camera's view throughout. Also: what every
+// stage holds for the match, and the pause page's title.
+#include "StageMatchSupport.h"
+
 #include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Animation/spine/spine.h"
-#include "Engine/Logic/KROState.h"
+#include "Engine/Graphics/Components/KROLangText.h"
 #include "Engine/Scene/KROTransformComp.h"
 #include "Game/AI/KROAIComp.h"
 #include "Game/Fighters/KROFighter.h"
-#include "Game/Flow/KROInGameStatesManager.h"
 #include "Game/UI/KROLifeBar.h"
-
-#include <stb_image_write.h>
+#include "Game/UI/KROSettingsButtons.h"
 
 using namespace KRO;
 
 namespace
 {
 
-class StageMatchTest : public KROTest::MenuTest
+class StageMatchTest : public KROTest::StageTest
 {
   protected:
-    static void Push(SDL_Keycode key, bool down)
-    {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = SDL_GetWindowID(gWindowHandle);
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = key;
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
-    }
-    void Shot(const std::string& name)
-    {
-        mEngine->mbCapture = true;
-        Frame();
-        mEngine->mbCapture = false;
-        const std::string dir = KRO_ARTIFACT_DIR;
-        std::filesystem::create_directories(dir);
-        const int stride = mEngine->mCaptureWidth * 4;
-        ASSERT_GT(stride, 0);
-        const uint8_t* last = mEngine->mPixels.data() + static_cast<size_t>(mEngine->mCaptureHeight - 1) * stride;
-        EXPECT_NE(stbi_write_png((dir + "/" + name).c_str(), mEngine->mCaptureWidth, mEngine->mCaptureHeight, 4, last,
-                                 -stride),
-                  0);
-    }
-    InGameStatesManager* Match() const
-    {
-        GameObject* object = FindGameStateManagerObject();
-        return object ? object->GetComp<InGameStatesManager>() : nullptr;
-    }
-    std::string State() const
-    {
-        InGameStatesManager* m = Match();
-        return m && m->mMachines[0].mCurrent ? m->mMachines[0].mCurrent->mName : "";
-    }
     // The scripted player: walks toward the opponent and kicks when close.
     void PlayerScript()
     {
@@ -80,7 +47,9 @@ class StageMatchTest : public KROTest::MenuTest
         {
             PinFrameTime(kStep);
             PlayerScript();
-            Frame();
+            FrameWithViewCheck();
+            for (int side = 0; side < 2; ++side)
+                EXPECT_LT(mOutFrames[side], 2) << "Player" << side + 1 << " out of view in " << State();
             if (done())
                 return true;
         }
@@ -100,6 +69,7 @@ TEST_F(StageMatchTest, AWholeMatchOnTheCatStageEndsInTheLobbyRequestWithTheResul
     Settings()["GameMode"] = 1;
     Settings()["AI"] = 2;
     LoadMenu("BGCat");
+    mEngine->mDrawEvery = 8; // the picture of every eighth frame, and of every screenshot
     ASSERT_NE(Match(), nullptr);
     ASSERT_NE(Named("Player1"), nullptr);
     ASSERT_NE(Named("Player2"), nullptr);
@@ -117,6 +87,9 @@ TEST_F(StageMatchTest, AWholeMatchOnTheCatStageEndsInTheLobbyRequestWithTheResul
                    Match()->mRoundTime < 50.0f;
         },
         600);
+    // The fighter reports its health at its next update, and the bar glides from the frame after: a few
+    // frames on it stands off the middle.
+    Play([&] { return State() != "GameLoop"; }, 6);
     ASSERT_EQ(State(), "GameLoop");
     Shot("match_mid_round.png");
     auto* bar = Named("LifeBar")->GetComp<LifeBar>();
@@ -168,6 +141,30 @@ TEST_F(StageMatchTest, AWholeMatchOnTheCatStageEndsInTheLobbyRequestWithTheResul
     EXPECT_NE(saved.value("Winner", -1), saved.value("Looser", -1));
 }
 
+TEST_F(StageMatchTest, ThePausePageTitleFollowsTheLanguageChosenOnItsLanguagePage)
+{
+    LoadMenu("BGMoth");
+    auto* title = Named("PauseTitle")->GetComp<LangText>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->mText, "Pause");
+    struct Case
+    {
+        const char* button;
+        const char* title;
+    };
+    for (const Case& c :
+         {Case{"LanguageSpanish", "Pausa"}, Case{"LanguageBasque", "Pausa"}, Case{"LanguageEnglish", "Pause"}})
+    {
+        auto* button = ButtonNamed<LanguageButton>(c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        button->Action();
+        Frame();
+        EXPECT_EQ(title->mText, c.title) << c.button;
+        // Never the label of the button under it.
+        EXPECT_NE(title->mText, LangText::LookUp("Button", "Resume")) << c.button;
+    }
+}
+
 TEST_F(StageMatchTest, EveryStageSpawnsTheChosenFightersAndHoldsWhatTheMatchLooksUp)
 {
     struct Case
@@ -205,6 +202,12 @@ TEST_F(StageMatchTest, EveryStageSpawnsTheChosenFightersAndHoldsWhatTheMatchLook
             EXPECT_NE(object, nullptr) << tag;
         }
         EXPECT_FALSE(Menu::FindTagged("Pause")->mEnabled);
+        // The pause page is titled by its own key, in the current language.
+        auto* title = Named("PauseTitle") ? Named("PauseTitle")->GetComp<LangText>() : nullptr;
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->mKey, "Button");
+        EXPECT_EQ(title->mInnerKey, "Pause");
+        EXPECT_EQ(title->mText, "Pause");
         EXPECT_NE(Match()->mAnnouncerAnim, nullptr);
         EXPECT_NE(Named("LifeBar")->GetComp<LifeBar>()->mBarBone, nullptr);
     }
