@@ -8,7 +8,7 @@ PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libmpg123-dev libsndfile1-dev
   libglew-dev libgl-dev libgl1-mesa-dri mesa-utils
-  nlohmann-json3-dev libstb-dev libimgui-dev
+  nlohmann-json3-dev libstb-dev libpng-dev libimgui-dev
   xvfb xauth x11-utils xdotool openbox
   fonts-dejavu-core lame sox
   clang libclang-rt-14-dev

@@ -8,6 +8,8 @@
 //                                    speedup (one worker's time over all cores' time), cores, goal (0.7 x cores),
 //                                    bound (the best any pool can do: one image is never split between
 //                                    threads, so the largest image's decode is the floor)
+//   BM_DecodeOverStb                 the data set on one thread through LoadImageRGBA and through stb_image
+//                                    alone, interleaved; counter stb_over_quick: how much quicker the decode is
 //   BM_DecodeSpeedup/copies:8        the same on each image of the data set 8 times over: how the pool scales
 //                                    once the game has more pictures of the same kinds
 #include "Engine/Core/KROSingleton.h"
@@ -94,6 +96,41 @@ void BM_DecodeDataSet(benchmark::State& state)
 
 using Clock = std::chrono::steady_clock;
 
+// One pass over the data set on this thread with `decode`; its time in seconds.
+template <typename Decode> double DecodeEveryFile(Decode decode)
+{
+    const auto start = Clock::now();
+    for (const std::string& file : DataSet())
+    {
+        uint8_t* pixels = nullptr;
+        int32_t width = 0;
+        int32_t height = 0;
+        if (decode(file.c_str(), pixels, width, height))
+            delete[] pixels;
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void BM_DecodeOverStb(benchmark::State& state)
+{
+    if (DataSet().empty())
+    {
+        state.SkipWithError("no images: run from the repository root after building the data target");
+        return;
+    }
+    double quick = 0.0;
+    double stb = 0.0;
+    for (auto _ : state)
+    {
+        quick += DecodeEveryFile(KRO::LoadImageRGBA);
+        stb += DecodeEveryFile(KRO::LoadImageRGBAWithStb);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["quick_ms"] = 1000.0 * quick / n;
+    state.counters["stb_ms"] = 1000.0 * stb / n;
+    state.counters["stb_over_quick"] = quick > 0.0 ? stb / quick : 0.0;
+}
+
 // The decode time of the data set's slowest image, on one thread: the floor of any pool's time.
 double LargestImageSeconds()
 {
@@ -156,4 +193,5 @@ BENCHMARK(BM_DecodeDataSet)
     ->Arg(static_cast<int64_t>(KRO::CoreCount()))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_DecodeOverStb)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeSpeedup)->ArgName("copies")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();

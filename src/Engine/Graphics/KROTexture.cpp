@@ -3,27 +3,124 @@
 #include "Engine/Core/KRODiagnostics.h"
 
 #include <GL/glew.h>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <png.h>
 #include <stb_image.h>
+#include <vector>
 
 namespace KRO
 {
 
-bool LoadImageRGBA(const char* path, uint8_t*& pixels, int32_t& width, int32_t& height)
+namespace
 {
-    if (!path)
+
+// The PNG chunks that ask a decoder for colour or gamma conversion. stb_image ignores them; libpng's
+// simplified reader would convert the pixels, so a file carrying one is left to stb_image.
+bool IsColourChunk(const uint8_t* type)
+{
+    static const char* const kChunks[] = {"gAMA", "cHRM", "iCCP", "sRGB", "sBIT"};
+    for (const char* chunk : kChunks)
+        if (std::memcmp(type, chunk, 4) == 0)
+            return true;
+    return false;
+}
+
+// True when libpng reads this file to the very pixels stb_image gives: a PNG of at most 8 bits a channel
+// (16-bit samples would be treated as linear light and converted) without colour or gamma chunks before its
+// image data.
+bool LibpngMatchesStb(const std::vector<uint8_t>& file)
+{
+    static const uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+    if (file.size() < 8 + 8 + 13 || std::memcmp(file.data(), kSignature, 8) != 0)
         return false;
+    size_t at = 8;
+    bool first = true;
+    while (at + 8 <= file.size())
+    {
+        const uint8_t* chunk = file.data() + at;
+        const size_t length = (size_t(chunk[0]) << 24) | (size_t(chunk[1]) << 16) | (size_t(chunk[2]) << 8) | chunk[3];
+        const uint8_t* type = chunk + 4;
+        if (first)
+        {
+            if (std::memcmp(type, "IHDR", 4) != 0 || length < 13 || at + 8 + length > file.size())
+                return false;
+            if (chunk[8 + 8] > 8) // bit depth
+                return false;
+            first = false;
+        }
+        else if (std::memcmp(type, "IDAT", 4) == 0)
+            return true;
+        else if (IsColourChunk(type))
+            return false;
+        if (length > file.size())
+            return false;
+        at += 12 + length;
+    }
+    return false;
+}
+
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
+{
     FILE* file = std::fopen(path, "rb");
     if (!file)
+        return false;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : -1;
+    ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok)
+    {
+        bytes.resize(static_cast<size_t>(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    return ok;
+}
+
+// libpng's inflate and filters are several times quicker than stb_image's. False, with nothing allocated,
+// when libpng cannot read the file to the end: a damaged PNG then goes to stb_image, which fails it or, for
+// a mere checksum fault, reads it as it always did.
+bool DecodeWithLibpng(const std::vector<uint8_t>& file, uint8_t*& pixels, int32_t& width, int32_t& height)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
+        return false;
+    image.format = PNG_FORMAT_RGBA;
+    // The same ceiling as stb_image's: no image of more than 2 GB of RGBA.
+    const uint64_t bytes = uint64_t(image.width) * uint64_t(image.height) * 4u;
+    if (image.width == 0 || image.height == 0 || bytes > uint64_t(INT32_MAX))
+    {
+        png_image_free(&image);
+        return false;
+    }
+    auto* out = new uint8_t[bytes];
+    // A negative stride stores the rows bottom-up, the order the texture keeps.
+    const png_int_32 stride = -static_cast<png_int_32>(image.width * 4u);
+    if (!png_image_finish_read(&image, nullptr, out, stride, nullptr))
+    {
+        png_image_free(&image);
+        delete[] out;
+        return false;
+    }
+    pixels = out;
+    width = static_cast<int32_t>(image.width);
+    height = static_cast<int32_t>(image.height);
+    return true;
+}
+
+bool DecodeWithStb(const std::vector<uint8_t>& file, uint8_t*& pixels, int32_t& width, int32_t& height)
+{
+    if (file.size() > size_t(INT32_MAX))
         return false;
     int w = 0;
     int h = 0;
     int channels = 0;
     // stb's own vertical flip stays off: the rows are reversed below, so the global flag is only read and
     // the worker threads never race on it.
-    stbi_uc* decoded = stbi_load_from_file(file, &w, &h, &channels, 4);
-    std::fclose(file);
+    stbi_uc* decoded = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &w, &h, &channels, 4);
     if (!decoded)
         return false;
 
@@ -37,6 +134,30 @@ bool LoadImageRGBA(const char* path, uint8_t*& pixels, int32_t& width, int32_t& 
     width = w;
     height = h;
     return true;
+}
+
+} // namespace
+
+bool LoadImageRGBA(const char* path, uint8_t*& pixels, int32_t& width, int32_t& height)
+{
+    if (!path)
+        return false;
+    std::vector<uint8_t> file;
+    if (!ReadWholeFile(path, file))
+        return false;
+    if (LibpngMatchesStb(file) && DecodeWithLibpng(file, pixels, width, height))
+        return true;
+    return DecodeWithStb(file, pixels, width, height);
+}
+
+bool LoadImageRGBAWithStb(const char* path, uint8_t*& pixels, int32_t& width, int32_t& height)
+{
+    if (!path)
+        return false;
+    std::vector<uint8_t> file;
+    if (!ReadWholeFile(path, file))
+        return false;
+    return DecodeWithStb(file, pixels, width, height);
 }
 
 Texture::Texture()

@@ -12,8 +12,12 @@ namespace KRO
 
 // Decodes `path` into a new RGBA array (width x height x 4 bytes, bottom row first, owned by the caller,
 // free with delete[]). Grey and RGB sources come out with alpha 255. False, with the outputs untouched,
-// when the file cannot be opened or decoded.
+// when the file cannot be opened or decoded. PNGs of up to 8 bits a channel without colour or gamma chunks go
+// through libpng (quicker), everything else, and any file libpng refuses, through stb_image; both give the
+// same pixels.
 bool LoadImageRGBA(const char* path, uint8_t*& pixels, int32_t& width, int32_t& height);
+// The same decode with stb_image alone: the reference the quick path is checked and measured against.
+bool LoadImageRGBAWithStb(const char* path, uint8_t*& pixels, int32_t& width, int32_t& height);
 
 class Texture : public IBase
 {
