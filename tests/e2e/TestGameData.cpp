@@ -246,7 +246,7 @@ TEST_F(GameData, EveryFileASceneAnArchetypeASkeletonOrTheCodeNamesIsThere)
     ASSERT_GT(named.size(), 200u);
     std::set<std::string> missing;
     for (const NamedFile& file : named)
-        if (file.name.rfind("data\\SaveFiles", 0) != 0 && !Resolves(file.name))
+        if (file.name.rfind("data/SaveFiles", 0) != 0 && !Resolves(file.name))
             missing.insert(file.name + " (" + file.where + ")");
     std::string list;
     for (const std::string& entry : missing)

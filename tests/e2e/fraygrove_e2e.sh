@@ -10,7 +10,8 @@
 # no-data-folder, sigterm-running, sigterm-box, sigint-box, box-alt-f4, versus-computer (a fight against the
 # computer from the intro on, with screenshots and its frame rate); focus (which
 # runs <program>, an in-process test of the focus pause, under a window manager); own-display (runs the test
-# program <program> on an X server of its own). Run from the repository root, where the game finds its data.
+# program <program>, with any further arguments, on an X server of its own). Run from the repository root,
+# where the game finds its data.
 set -uo pipefail
 [ -n "${E2E_TRACE:-}" ] && set -x
 
@@ -383,7 +384,7 @@ own-display)
     # Any test program that needs the display's pointer and keyboard focus to itself.
     start_x
     # E2E_TIME_LIMIT (seconds, 240 when unset) for programs that play long stretches of the game.
-    timeout -s KILL "${E2E_TIME_LIMIT:-240}" "$program" >"$work/program.out" 2>"$work/program.err"
+    timeout -s KILL "${E2E_TIME_LIMIT:-240}" "$program" "${@:3}" >"$work/program.out" 2>"$work/program.err"
     status=$?
     tail -n 5 "$work/program.out"
     [ "$status" = 0 ] || fail "the test program ended with status $status"

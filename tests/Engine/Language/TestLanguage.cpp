@@ -184,7 +184,7 @@ TEST_P(DamagedTables, AtStartGiveTheEnglishTextsWithOneMessageAndKeepTheSetting)
     EXPECT_EQ(language->mCurrent, 1);
     EXPECT_EQ(SavedLanguage(), 1);
     EXPECT_EQ(CountLines(mStartErr, "Language: "), 1) << mStartErr;
-    EXPECT_NE(mStartErr.find("data\\Languages\\lang_es.json is damaged"), std::string::npos) << mStartErr;
+    EXPECT_NE(mStartErr.find("data/Languages/lang_es.json is damaged"), std::string::npos) << mStartErr;
     EXPECT_NE(mStartErr.find("English texts are shown instead"), std::string::npos) << mStartErr;
 }
 
