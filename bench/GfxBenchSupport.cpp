@@ -137,7 +137,7 @@ void BatchedQuads::Submit(const std::vector<Transform>& quads, const KRMtx44& vi
     program->SetUniform("offset", KRVec2(0, 0));
     program->SetUniform("scale", KRVec2(1, 1));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, start.mTexture->GetRawResource()->mTextureId);
+    glBindTexture(GL_TEXTURE_2D, start.mTexture->GetRawResource()->GLName());
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     UpdateModelVertices(mModel, last);
     DrawModelRange(mModel, 0, last);

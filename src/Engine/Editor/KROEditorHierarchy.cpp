@@ -47,10 +47,10 @@ bool ControlDown()
 bool ToolbarButton(const char* label, TResource<Texture>* picture)
 {
     const Texture* texture = picture ? picture->GetRawResource() : nullptr;
-    if (!texture || texture->mTextureId == 0 || texture->mWidth <= 0 || texture->mHeight <= 0)
+    if (!texture || texture->GLName() == 0 || texture->mWidth <= 0 || texture->mHeight <= 0)
         return ImGui::Button(label, ImVec2(32, 16));
     const ImVec2 uv1(1080.0f / static_cast<float>(texture->mWidth), 1080.0f / static_cast<float>(texture->mHeight));
-    return ImGui::ImageButton(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture->mTextureId)), ImVec2(32, 16),
+    return ImGui::ImageButton(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture->GLName())), ImVec2(32, 16),
                               ImVec2(0, 0), uv1);
 }
 

@@ -132,11 +132,18 @@ constexpr int kPadding = 1;
 
 bool ReadWholeFile(const char* path, std::vector<unsigned char>& bytes)
 {
-    std::ifstream file(NativePath(path), std::ios::binary);
+    // One read of the known size: a character-by-character copy of a font costs milliseconds.
+    std::ifstream file(NativePath(path), std::ios::binary | std::ios::ate);
     if (!file)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    const std::streamoff size = file.tellg();
+    // The rasteriser's offsets are 32-bit; a directory or a device gives no size at all.
+    if (size < 0 || size > std::numeric_limits<int32_t>::max())
+        return false;
+    bytes.resize(static_cast<size_t>(size));
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(bytes.data()), size);
+    return !file.bad() && file.gcount() == size;
 }
 } // namespace
 
@@ -195,8 +202,12 @@ int PackFontAtlas(const stbtt_fontinfo* font, stbtt_pack_range* range, uint8_t**
         const int rendered = stbtt_PackFontRangesRenderIntoRects(&context, font, range, 1, rects.get());
         KRO_ASSERT(rendered != 0, "problem when packing font");
         auto* rgba = new uint8_t[static_cast<size_t>(kAtlas) * kAtlas * 4];
+        // Each coverage byte into the four bytes of its pixel, a whole pixel per store.
         for (size_t p = 0; p < static_cast<size_t>(kAtlas) * kAtlas; ++p)
-            std::memset(rgba + p * 4, coverage[p], 4);
+        {
+            const uint32_t pixel = 0x01010101u * coverage[p];
+            std::memcpy(rgba + p * 4, &pixel, 4);
+        }
         *atlas = rgba;
     }
     stbtt_PackEnd(&context);

@@ -283,16 +283,16 @@ bool SpriteBatch::Batchable(Renderable* renderable, RunKey& key, Instance& insta
     const TextureAtlas* atlas = Loaded(renderable->mAtlas);
     if (image)
     {
-        if (!image->mTextureId)
+        if (!image->GLName())
             return false;
-        key.mTexture = image->mTextureId;
+        key.mTexture = image->GLName();
     }
     else if (atlas)
     {
         const Texture* page = Loaded(atlas->FindRegionTexture(renderable->mAtlasRegion));
-        if (!page || !page->mTextureId)
+        if (!page || !page->GLName())
             return false;
-        key.mTexture = page->mTextureId;
+        key.mTexture = page->GLName();
         KRVec2 first, second;
         atlas->GetRegionUV(renderable->mAtlasRegion, first, second);
         offset = first;
@@ -306,7 +306,7 @@ bool SpriteBatch::Batchable(Renderable* renderable, RunKey& key, Instance& insta
     key.mModel = mesh;
     key.mbUnbindTexture = renderable->mTexture != nullptr;
     const Texture* noise = Loaded(renderable->mNoiseTexture);
-    key.mNoise = noise ? noise->mTextureId : 0;
+    key.mNoise = noise ? noise->GLName() : 0;
     key.mBlendMode = renderable->mBlendMode;
     if (key.mBlendMode == Renderable::kCustomBlending)
     {

@@ -3,6 +3,7 @@
 #include "Engine/Core/KRODiagnostics.h"
 
 #include <GL/glew.h>
+#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -78,36 +79,100 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
     return ok;
 }
 
+struct MemoryReader
+{
+    const uint8_t* mData;
+    size_t mSize;
+    size_t mAt;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length)
+{
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (length > reader->mSize - reader->mAt)
+        png_error(png, "read past the end of the file");
+    std::memcpy(out, reader->mData + reader->mAt, length);
+    reader->mAt += length;
+}
+
+[[noreturn]] void FailDecode(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+// Rows straight into `out`, bottom row first. An error comes back through longjmp, so this frame holds no
+// object with a destructor: whatever it allocated (`out`, `rows`) is handed out at once and freed by the
+// caller, also on failure.
+bool ReadRowsWithLibpng(png_structp png, png_infop info, MemoryReader* reader, uint8_t** out, png_bytep** rows,
+                        png_uint_32* width, png_uint_32* height)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_read_fn(png, reader, ReadFromMemory);
+    // stb_image checks neither the chunk CRCs nor the zlib checksum, and gives the pixels of a file whose
+    // checksums are wrong; reading such a file the same way keeps the two decoders in step, and the
+    // checksum is a tenth of the decode.
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    png_read_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info);
+    const png_uint_32 h = png_get_image_height(png, info);
+    const int colour = png_get_color_type(png, info);
+    // The same ceiling as stb_image's: no image of more than 2 GB of RGBA.
+    if (w == 0 || h == 0 || uint64_t(w) * uint64_t(h) * 4u > uint64_t(INT32_MAX) || png_get_bit_depth(png, info) > 8)
+        return false;
+    // Everything to 8-bit RGBA: palettes and small grey depths expanded, transparency keys to alpha, grey
+    // copied into red, green and blue, opaque alpha added where the file has none.
+    png_set_expand(png);
+    if (!(colour & PNG_COLOR_MASK_COLOR))
+        png_set_gray_to_rgb(png);
+    if (!(colour & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(w) * 4u)
+        return false;
+    *out = new uint8_t[size_t(w) * size_t(h) * 4u];
+    *rows = new png_bytep[h];
+    for (png_uint_32 y = 0; y < h; ++y)
+        (*rows)[y] = *out + size_t(h - 1 - y) * size_t(w) * 4u;
+    png_read_image(png, *rows);
+    png_read_end(png, nullptr);
+    *width = w;
+    *height = h;
+    return true;
+}
+
 // libpng's inflate and filters are several times quicker than stb_image's. False, with nothing allocated,
-// when libpng cannot read the file to the end: a damaged PNG then goes to stb_image, which fails it or, for
-// a mere checksum fault, reads it as it always did.
+// when libpng cannot read the file to the end: a damaged PNG then goes to stb_image, which fails it.
 bool DecodeWithLibpng(const std::vector<uint8_t>& file, uint8_t*& pixels, int32_t& width, int32_t& height)
 {
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, FailDecode, IgnoreWarning);
+    if (!png)
         return false;
-    image.format = PNG_FORMAT_RGBA;
-    // The same ceiling as stb_image's: no image of more than 2 GB of RGBA.
-    const uint64_t bytes = uint64_t(image.width) * uint64_t(image.height) * 4u;
-    if (image.width == 0 || image.height == 0 || bytes > uint64_t(INT32_MAX))
+    png_infop info = png_create_info_struct(png);
+    if (!info)
     {
-        png_image_free(&image);
+        png_destroy_read_struct(&png, nullptr, nullptr);
         return false;
     }
-    auto* out = new uint8_t[bytes];
-    // A negative stride stores the rows bottom-up, the order the texture keeps.
-    const png_int_32 stride = -static_cast<png_int_32>(image.width * 4u);
-    if (!png_image_finish_read(&image, nullptr, out, stride, nullptr))
+    MemoryReader reader{file.data(), file.size(), 0};
+    uint8_t* out = nullptr;
+    png_bytep* rows = nullptr;
+    png_uint_32 w = 0, h = 0;
+    const bool ok = ReadRowsWithLibpng(png, info, &reader, &out, &rows, &w, &h);
+    png_destroy_read_struct(&png, &info, nullptr);
+    delete[] rows;
+    if (!ok)
     {
-        png_image_free(&image);
         delete[] out;
         return false;
     }
     pixels = out;
-    width = static_cast<int32_t>(image.width);
-    height = static_cast<int32_t>(image.height);
+    width = static_cast<int32_t>(w);
+    height = static_cast<int32_t>(h);
     return true;
 }
 
@@ -221,6 +286,34 @@ void Texture::Upload()
         return;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, mTextureId);
+    SendPixels();
+}
+
+void Texture::DeferUpload()
+{
+    if (mTextureId && mWidth * mHeight != 0 && mPixels)
+        mbUploadPending = true;
+}
+
+uint32_t Texture::GLName() const
+{
+    if (mbUploadPending)
+    {
+        // Called in the middle of a draw's state set-up: whatever the active unit holds is put back.
+        GLint previous = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+        glBindTexture(GL_TEXTURE_2D, mTextureId);
+        SendPixels();
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    }
+    return mTextureId;
+}
+
+void Texture::SendPixels() const
+{
+    mbUploadPending = false;
+    if (!mTextureId || mWidth * mHeight == 0 || !mPixels)
+        return;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, mWidth, mHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, mPixels);
     KRO_CHECK_GL();
 }

@@ -3,6 +3,11 @@
 // Rows are kept bottom row first, the order OpenGL expects, so texture coordinate (0, 0) is the image's
 // bottom-left corner. Decoding (LoadPixels) touches no OpenGL state and may run on a worker thread; creating
 // and uploading the GL texture must happen on the thread that holds the context.
+//
+// An upload may be deferred (DeferUpload): the pixels then reach the GL object the first time anybody asks
+// for its name through GLName(), which every draw does, so a texture is complete in the first frame that
+// draws it and a texture nobody draws never pays for its upload. mTextureId is the bare object, for calls
+// that do not read its pixels (filters, deletion).
 #include "Engine/Core/KROBase.h"
 
 #include <cstdint>
@@ -36,13 +41,24 @@ class Texture : public IBase
     // Decode only, no GL call: for the parallel loader's worker threads.
     void LoadPixels(const char* path);
     // Sends the pixels to level 0 on texture unit 0 and leaves the texture bound there. Nothing without a
-    // texture object or without pixels.
+    // texture object or without pixels. Ends a deferred upload.
     void Upload();
+    // Leaves the pixels in memory for the first GLName() to send; no GL call now. Nothing without pixels.
+    void DeferUpload();
+    bool UploadPending() const { return mbUploadPending; }
+    // The GL texture object with its pixels in it: a deferred upload happens here, on the active texture
+    // unit, which is left with the texture it had bound. Main thread, context current.
+    uint32_t GLName() const;
 
     int32_t mWidth = 0;
     int32_t mHeight = 0;
     uint8_t* mPixels = nullptr;
     uint32_t mTextureId = 0;
+
+  private:
+    void SendPixels() const;
+
+    mutable bool mbUploadPending = false;
 };
 
 } // namespace KRO

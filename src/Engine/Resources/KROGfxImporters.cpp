@@ -127,32 +127,41 @@ namespace
 {
 // The atlas texture registered for the font at `path` (the boot scan's wrapper of the PNG beside it), when
 // it holds no texture yet: it gets the freshly rasterised pixels, so that page is never decoded from its PNG.
-// Nothing without OpenGL, or when no wrapper of that file is registered.
-void FillAtlasTexture(const char* path, const uint8_t* atlas)
+// The texture takes `atlas` itself (turned bottom row first in place) and true is returned; false, leaving
+// `atlas` to the caller, without OpenGL or when no wrapper of that file is registered.
+bool FillAtlasTexture(const char* path, uint8_t* atlas)
 {
     // The GL 3 entry points are loaded once a context has been set up; a process without one bakes only.
     if (!glGenVertexArrays)
-        return;
+        return false;
     FilePath png;
     png.SetPath(FontAtlasPath(path).c_str());
     auto* wrapper = dynamic_cast<TResource<Texture>*>(
         GetInstance<ResourceManager>()->FindResource(Texture::GetStaticType()->mName, png.mName + png.mExtension));
     if (!wrapper || wrapper->GetRawResource() || NativePath(wrapper->mFilePath.mFullPath) != NativePath(png.mFullPath))
-        return;
+        return false;
     Texture* texture = GetInstance<Factory>()->Create<Texture>();
     if (!texture)
-        return;
+        return false;
     constexpr size_t kRow = static_cast<size_t>(FontInfo::kAtlasSize) * 4;
+    // Textures keep the bottom row first, as a decoded PNG would be.
+    uint8_t swap[kRow];
+    for (int32_t row = 0; row < FontInfo::kAtlasSize / 2; ++row)
+    {
+        uint8_t* top = atlas + kRow * static_cast<size_t>(row);
+        uint8_t* bottom = atlas + kRow * static_cast<size_t>(FontInfo::kAtlasSize - 1 - row);
+        std::memcpy(swap, top, kRow);
+        std::memcpy(top, bottom, kRow);
+        std::memcpy(bottom, swap, kRow);
+    }
     texture->mWidth = FontInfo::kAtlasSize;
     texture->mHeight = FontInfo::kAtlasSize;
-    texture->mPixels = new uint8_t[kRow * FontInfo::kAtlasSize];
-    // Textures keep the bottom row first, as a decoded PNG would be.
-    for (int32_t row = 0; row < FontInfo::kAtlasSize; ++row)
-        std::memcpy(texture->mPixels + kRow * static_cast<size_t>(FontInfo::kAtlasSize - 1 - row),
-                    atlas + kRow * static_cast<size_t>(row), kRow);
+    texture->mPixels = atlas;
     texture->mName = wrapper->mName;
-    texture->Upload();
+    // Sent with the first text drawn in it.
+    texture->DeferUpload();
     wrapper->SetRawResource(texture, false);
+    return true;
 }
 } // namespace
 
@@ -169,9 +178,8 @@ IResource* FontInfoImporter::Import(const char* path)
     const auto start = std::chrono::steady_clock::now();
     uint8_t* atlas = nullptr;
     FontInfo* info = BakeFontFile(path, &atlas);
-    if (atlas)
-        FillAtlasTexture(path, atlas);
-    delete[] atlas;
+    if (atlas && !FillAtlasTexture(path, atlas))
+        delete[] atlas;
     AddBootStageTime("fonts", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     if (info)
         mRefused.erase(file.mFullPath);

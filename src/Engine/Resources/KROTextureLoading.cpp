@@ -8,6 +8,7 @@
 #include "Engine/Platform/KROFilePath.h"
 #include "Engine/Resources/KROResourceManager.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -65,6 +66,23 @@ void ReportDamagedImage(Texture* texture, const std::string& fullPath)
                "\"%s\" is damaged (no image could be read from it) and the default image cannot stand in; it stays "
                "empty",
                shown.c_str());
+}
+
+uint64_t PixelCountOnDisk(const std::string& path)
+{
+    // The signature, then the IHDR chunk's length and type, then its width and height, big-endian.
+    uint8_t head[24] = {};
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return 0;
+    const size_t got = std::fread(head, 1, sizeof(head), file);
+    std::fclose(file);
+    static const uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+    if (got < sizeof(head) || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return 0;
+    auto word = [&](int at)
+    { return (uint32_t(head[at]) << 24) | (uint32_t(head[at + 1]) << 16) | (uint32_t(head[at + 2]) << 8) | head[at + 3]; };
+    return uint64_t(word(16)) * uint64_t(word(20));
 }
 
 size_t CoreCount()
@@ -231,21 +249,35 @@ TextureLoadReport LoadTexturesParallel(const TextureLoadOptions& options)
     if (jobs.empty())
         return report;
 
-    auto decode = [&](size_t i)
+    // Largest first: the pool's wall time is at least its last job's, and the names that sort last may
+    // well be the biggest pages.
+    std::vector<size_t> order(jobs.size());
+    std::vector<uint64_t> pixels(jobs.size());
+    for (size_t i = 0; i < jobs.size(); ++i)
     {
-        Job& job = jobs[i];
+        order[i] = i;
+        pixels[i] = PixelCountOnDisk(NativePath(jobs[i].mFullPath));
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pixels[a] > pixels[b]; });
+
+    auto decode = [&](size_t k)
+    {
+        Job& job = jobs[order[k]];
         if (options.mDecode)
             options.mDecode(job.mTexture, job.mFullPath);
         else
             job.mTexture->LoadPixels(NativePath(job.mFullPath).c_str());
     };
+    report.mWorkers = RunOrderedDecodePool(jobs.size(), options.mMaxWorkers, decode, [](size_t) {}, options.mStartWorker);
+
     std::vector<size_t> damaged;
-    auto finish = [&](size_t i)
+    for (size_t i = 0; i < jobs.size(); ++i)
     {
         Job& job = jobs[i];
         Texture* texture = job.mTexture;
         texture->CreateGLTexture();
-        texture->Upload();
+        // Sent at the first draw: a start pays only for what its first frames show.
+        texture->DeferUpload();
         if (texture->mWidth * texture->mHeight == 0)
         {
             ++report.mFailed;
@@ -257,9 +289,7 @@ TextureLoadReport LoadTexturesParallel(const TextureLoadOptions& options)
         }
         // Filled in place, keeping its name and path: sprites and the editor may hold this wrapper already.
         job.mWrapper->SetRawResource(texture, false);
-    };
-
-    report.mWorkers = RunOrderedDecodePool(jobs.size(), options.mMaxWorkers, decode, finish, options.mStartWorker);
+    }
     // After every wrapper is filled: the default image may be one of this load's own files.
     for (size_t i : damaged)
         ReportDamagedImage(jobs[i].mTexture, jobs[i].mFullPath);

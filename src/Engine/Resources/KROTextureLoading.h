@@ -8,6 +8,7 @@
 // strictly in table order, while later textures are still decoding. The resource tables change only on the
 // main thread. When the platform refuses every worker thread, the main thread decodes the textures itself.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -28,6 +29,9 @@ using WorkerStarter = std::function<bool(std::thread& thread, std::function<void
 bool FillWithDefaultImage(Texture* texture, const std::string& fullPath);
 // FillWithDefaultImage with the one message naming the file, whichever way it went.
 void ReportDamagedImage(Texture* texture, const std::string& fullPath);
+
+// Width x height of the PNG at the file-system `path` from its header alone; 0 for anything else.
+uint64_t PixelCountOnDisk(const std::string& path);
 
 // The number of cores this process may run on; at least 1.
 size_t CoreCount();
@@ -62,13 +66,15 @@ struct TextureLoadReport
 // The file-system paths of the atlas PNGs beside the ".ttf" fonts that are registered but not baked yet.
 std::set<std::string> FontAtlasesToBake();
 
-// Gives every wrapper of the "Texture" table that holds no texture yet a texture decoded from its file, in
-// table (key) order, except the atlas PNG beside a ".ttf" font that is registered but not baked yet: baking
+// Gives every wrapper of the "Texture" table that holds no texture yet a texture decoded from its file
+// (the largest pictures are decoded first, so no big one is left alone at the end; the wrappers are filled
+// in table (key) order once all are decoded), except the atlas PNG beside a ".ttf" font that is registered but not baked yet: baking
 // the font fills that wrapper with the pixels it rasterises (and a request for the texture alone still loads
 // it from its file). The wrapper itself is filled, so whoever fetched it before the load sees the texture.
 // A file that is there but cannot be decoded shows the default image (ReportDamagedImage); a file that cannot
 // be found or opened leaves a texture of 0 x 0 without pixels (reported on stderr). Either counts as loaded
-// (and in mFailed) and is not tried again. Wrappers that already hold a texture are left alone, so a second
+// (and in mFailed) and is not tried again. The GL upload of the decoded pixels is deferred to the texture's
+// first draw (Texture::DeferUpload): a start pays only for what its first frames show. Wrappers that already hold a texture are left alone, so a second
 // call right after the first starts no thread. Main thread only, with the OpenGL context current.
 void LoadTexturesParallel();
 TextureLoadReport LoadTexturesParallel(const TextureLoadOptions& options);

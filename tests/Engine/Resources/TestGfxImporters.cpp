@@ -267,7 +267,7 @@ TEST_F(GfxImporterTest, TheBootLeavesAFontAtlasToItsBakeWhichFillsItWithTheRaste
     delete[] decoded;
     // What the GPU got is the same picture.
     std::vector<uint8_t> uploaded(1024u * 1024u * 4u);
-    glBindTexture(GL_TEXTURE_2D, texture->mTextureId);
+    glBindTexture(GL_TEXTURE_2D, texture->GLName());
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, uploaded.data());
     EXPECT_EQ(std::memcmp(uploaded.data(), texture->mPixels, uploaded.size()), 0);
 }

@@ -38,7 +38,7 @@ class TextureLoadingTest : public KROTest::BootGLTest
     {
         GLint width = 0;
         GLint height = 0;
-        glBindTexture(GL_TEXTURE_2D, texture->mTextureId);
+        glBindTexture(GL_TEXTURE_2D, texture->GLName());
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
         return {width, height};

@@ -111,7 +111,7 @@ void ParticleEmitter::Render()
     ApplyBlendMode(*this);
     // Without an image there is nothing to sample: unit 0 is cleared rather than showing the last draw's.
     const Texture* image = settings->ParticleTexture();
-    const GLuint imageId = image && image->mTextureId ? image->mTextureId : 0;
+    const GLuint imageId = image && image->GLName() ? image->GLName() : 0;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, imageId);
     glUseProgram(program->mProgramId);

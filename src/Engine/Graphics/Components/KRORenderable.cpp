@@ -170,10 +170,10 @@ void Renderable::Bind(bool on, const KRMtx44& parent)
     program->SetUniform(ShaderProgram::kGlobalTime, mGlobalTime);
     program->SetUniform(ShaderProgram::kModulationColor, mModulationColor);
 
-    if (const Texture* noise = Loaded(mNoiseTexture); noise && noise->mTextureId)
+    if (const Texture* noise = Loaded(mNoiseTexture); noise && noise->GLName())
     {
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, noise->mTextureId);
+        glBindTexture(GL_TEXTURE_2D, noise->GLName());
     }
     program->SetUniform(ShaderProgram::kNoiseTex, 1);
 
@@ -181,8 +181,8 @@ void Renderable::Bind(bool on, const KRMtx44& parent)
     if (const Texture* texture = Loaded(mTexture))
     {
         glActiveTexture(GL_TEXTURE0);
-        if (texture->mTextureId)
-            glBindTexture(GL_TEXTURE_2D, texture->mTextureId);
+        if (texture->GLName())
+            glBindTexture(GL_TEXTURE_2D, texture->GLName());
         program->SetUniform(ShaderProgram::kDiffuse, 0);
         program->SetUniform(ShaderProgram::kOffset, KRVec2(0.0f, 0.0f));
         program->SetUniform(ShaderProgram::kScale, KRVec2(1.0f, 1.0f));
@@ -194,10 +194,10 @@ void Renderable::Bind(bool on, const KRMtx44& parent)
             return;
         if (const Texture* page = pageResource->GetRawResource())
         {
-            if (page->mTextureId)
+            if (page->GLName())
             {
                 glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, page->mTextureId);
+                glBindTexture(GL_TEXTURE_2D, page->GLName());
             }
             program->SetUniform(ShaderProgram::kDiffuse, 0);
         }

@@ -43,7 +43,7 @@ bool PickerCell(int index, Texture* texture, const KRVec2& uvTopLeft, const KRVe
     const bool clicked = ImGui::Selectable("##hidden", false, 0, ImVec2(150, 175));
     ImGui::SetCursorPos(ImVec2(x + 25, y));
     if (texture)
-        ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture->mTextureId)), ImVec2(100, 100),
+        ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture->GLName())), ImVec2(100, 100),
                      ImVec2(uvTopLeft.x, uvTopLeft.y), ImVec2(uvBottomRight.x, uvBottomRight.y));
     ImGui::SetCursorPos(ImVec2(x, y + 125));
     ImGui::TextUnformatted(label.c_str());

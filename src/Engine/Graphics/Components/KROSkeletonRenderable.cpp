@@ -149,10 +149,10 @@ void SkeletonRenderable::Draw()
             if (Texture* page = PageTexture(region))
             {
                 boundPage = page;
-                if (page->mTextureId)
+                if (page->GLName())
                 {
                     glActiveTexture(GL_TEXTURE0);
-                    glBindTexture(GL_TEXTURE_2D, page->mTextureId);
+                    glBindTexture(GL_TEXTURE_2D, page->GLName());
                 }
             }
             else if (boundPage)

@@ -161,10 +161,10 @@ void TextRenderable::Render()
         return;
 
     const Texture* atlas = mTexture ? mTexture->GetRawResource() : nullptr;
-    if (atlas && atlas->mTextureId)
+    if (atlas && atlas->GLName())
     {
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, atlas->mTextureId);
+        glBindTexture(GL_TEXTURE_2D, atlas->GLName());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(mMinFilter));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(mMagFilter));
     }
