@@ -80,8 +80,10 @@ uint64_t PixelCountOnDisk(const std::string& path)
     static const uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
     if (got < sizeof(head) || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
         return 0;
-    auto word = [&](int at)
-    { return (uint32_t(head[at]) << 24) | (uint32_t(head[at + 1]) << 16) | (uint32_t(head[at + 2]) << 8) | head[at + 3]; };
+    auto word = [&](int at) {
+        return (uint32_t(head[at]) << 24) | (uint32_t(head[at + 1]) << 16) | (uint32_t(head[at + 2]) << 8) |
+               head[at + 3];
+    };
     return uint64_t(word(16)) * uint64_t(word(20));
 }
 
@@ -268,7 +270,8 @@ TextureLoadReport LoadTexturesParallel(const TextureLoadOptions& options)
         else
             job.mTexture->LoadPixels(NativePath(job.mFullPath).c_str());
     };
-    report.mWorkers = RunOrderedDecodePool(jobs.size(), options.mMaxWorkers, decode, [](size_t) {}, options.mStartWorker);
+    report.mWorkers = RunOrderedDecodePool(
+        jobs.size(), options.mMaxWorkers, decode, [](size_t) {}, options.mStartWorker);
 
     std::vector<size_t> damaged;
     for (size_t i = 0; i < jobs.size(); ++i)

@@ -68,14 +68,15 @@ std::set<std::string> FontAtlasesToBake();
 
 // Gives every wrapper of the "Texture" table that holds no texture yet a texture decoded from its file
 // (the largest pictures are decoded first, so no big one is left alone at the end; the wrappers are filled
-// in table (key) order once all are decoded), except the atlas PNG beside a ".ttf" font that is registered but not baked yet: baking
-// the font fills that wrapper with the pixels it rasterises (and a request for the texture alone still loads
-// it from its file). The wrapper itself is filled, so whoever fetched it before the load sees the texture.
+// in table (key) order once all are decoded), except the atlas PNG beside a ".ttf" font that is registered but not
+// baked yet: baking the font fills that wrapper with the pixels it rasterises (and a request for the texture alone
+// still loads it from its file). The wrapper itself is filled, so whoever fetched it before the load sees the texture.
 // A file that is there but cannot be decoded shows the default image (ReportDamagedImage); a file that cannot
 // be found or opened leaves a texture of 0 x 0 without pixels (reported on stderr). Either counts as loaded
 // (and in mFailed) and is not tried again. The GL upload of the decoded pixels is deferred to the texture's
-// first draw (Texture::DeferUpload): a start pays only for what its first frames show. Wrappers that already hold a texture are left alone, so a second
-// call right after the first starts no thread. Main thread only, with the OpenGL context current.
+// first draw (Texture::DeferUpload): a start pays only for what its first frames show. Wrappers that already hold a
+// texture are left alone, so a second call right after the first starts no thread. Main thread only, with the OpenGL
+// context current.
 void LoadTexturesParallel();
 TextureLoadReport LoadTexturesParallel(const TextureLoadOptions& options);
 
