@@ -62,6 +62,12 @@ bool LibpngMatchesStb(const std::vector<uint8_t>& file)
     return false;
 }
 
+bool WithinImageLimits(int64_t width, int64_t height)
+{
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           width * height <= kMaxImagePixels;
+}
+
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
 {
     FILE* file = std::fopen(path, "rb");
@@ -120,8 +126,8 @@ bool ReadRowsWithLibpng(png_structp png, png_infop info, MemoryReader* reader, u
     const png_uint_32 w = png_get_image_width(png, info);
     const png_uint_32 h = png_get_image_height(png, info);
     const int colour = png_get_color_type(png, info);
-    // The same ceiling as stb_image's: no image of more than 2 GB of RGBA.
-    if (w == 0 || h == 0 || uint64_t(w) * uint64_t(h) * 4u > uint64_t(INT32_MAX) || png_get_bit_depth(png, info) > 8)
+    // The sizes are checked before anything of that size is allocated.
+    if (!WithinImageLimits(w, h) || png_get_bit_depth(png, info) > 8)
         return false;
     // Everything to 8-bit RGBA: palettes and small grey depths expanded, transparency keys to alpha, grey
     // copied into red, green and blue, opaque alpha added where the file has none.
@@ -183,6 +189,11 @@ bool DecodeWithStb(const std::vector<uint8_t>& file, uint8_t*& pixels, int32_t& 
     int w = 0;
     int h = 0;
     int channels = 0;
+    // stb_image allocates the whole declared size before it reads the pixel data (a 29-byte file can claim
+    // 65535 x 65535), so the size is checked first.
+    if (!stbi_info_from_memory(file.data(), static_cast<int>(file.size()), &w, &h, &channels) ||
+        !WithinImageLimits(w, h))
+        return false;
     // stb's own vertical flip stays off: the rows are reversed below, so the global flag is only read and
     // the worker threads never race on it.
     stbi_uc* decoded = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &w, &h, &channels, 4);
