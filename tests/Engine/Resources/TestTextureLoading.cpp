@@ -134,6 +134,42 @@ TEST_F(TextureLoadingTest, DecodesInTheByteOrderOfTheNames)
         EXPECT_NE(Find(name)->GetRawResource(), nullptr) << name;
 }
 
+TEST_F(TextureLoadingTest, DecodesTheLargestPicturesFirstAndEqualOnesInNameOrder)
+{
+    // The pool's wall time is at least its last job's: a big page whose name sorts last must not start last.
+    // Sizes as the files' headers give them (b and c tie at 30 pixels); a file that is no PNG counts as empty
+    // and goes last.
+    WritePng("data/Images/a.png", 2, 2);
+    WritePng("data/Images/b.png", 6, 5);
+    WritePng("data/Images/c.png", 3, 10);
+    WritePng("data/Images/d.png", 4, 6);
+    WritePng("data/Images/e.png", 8, 1);
+    WriteFile(Path("data/Images/0.png"), "not an image");
+    Resources()->LoadFolder("data/Images/");
+
+    std::vector<std::string> order;
+    TextureLoadOptions options;
+    options.mMaxWorkers = 1;
+    options.mDecode = [&](Texture* texture, const std::string& path)
+    {
+        order.push_back(texture->mName);
+        texture->LoadPixels(NativePath(path).c_str());
+    };
+    const TextureLoadReport report = LoadTexturesParallel(options);
+    EXPECT_EQ(report.mTextures, 6u);
+    EXPECT_EQ(report.mFailed, 1u);
+    EXPECT_EQ(order, (std::vector<std::string>{"b.png", "c.png", "d.png", "e.png", "a.png", "0.png"}));
+    // Every wrapper filled, each picture waiting for its first draw to be sent.
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png"})
+    {
+        const Texture* texture = Find(name)->GetRawResource();
+        ASSERT_NE(texture, nullptr) << name;
+        EXPECT_TRUE(texture->UploadPending()) << name;
+    }
+    EXPECT_EQ(GLSize(Find("c.png")->GetRawResource()), std::make_pair(3, 10));
+    EXPECT_FALSE(Find("c.png")->GetRawResource()->UploadPending());
+}
+
 TEST_F(TextureLoadingTest, AFileThatGivesNoImageLeavesAnEmptyTextureThatCountsAsLoaded)
 {
     WritePng("data/Images/good.png", 2, 2);
