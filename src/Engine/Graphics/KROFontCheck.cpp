@@ -308,7 +308,13 @@ int64_t Font::GlyfOffset(int glyph) const
 
 void Font::CheckBox(int glyph) const
 {
-    GlyfOffset(glyph); // the box is the glyph header, which GlyfOffset already holds inside the file
+    // The box is the glyph header, which GlyfOffset already holds inside the file. The atlas packer sizes the
+    // glyph's cell from it: a minimum past its maximum makes a cell of negative size, which it cannot place.
+    const int64_t at = GlyfOffset(glyph);
+    const char* cut = "a glyph lies past the end of the file";
+    if (at >= 0 && (S16(static_cast<uint64_t>(at) + 2, cut) > S16(static_cast<uint64_t>(at) + 6, cut) ||
+                    S16(static_cast<uint64_t>(at) + 4, cut) > S16(static_cast<uint64_t>(at) + 8, cut)))
+        throw Refused{"a glyph's box has its minimum past its maximum"};
 }
 
 std::vector<Vertex16> Font::Shape(int glyph, int depth)
