@@ -198,6 +198,8 @@ TEST_F(FontCheckTest, DamagedTablesAreRefusedBeforeTheRasteriserFollowsThem)
          [](Bytes& b, auto& t) { ForEachGlyph(b, t, [&b](size_t at) { Put16(b, at + 2, U16(b, at + 6) + 1); }); }},
         {"every glyph box has its bottom edge past its top (a cell of negative height)",
          [](Bytes& b, auto& t) { ForEachGlyph(b, t, [&b](size_t at) { Put16(b, at + 4, U16(b, at + 8) + 1); }); }},
+        {"every glyph box ends at its bottom edge, below the outline it holds",
+         [](Bytes& b, auto& t) { ForEachGlyph(b, t, [&b](size_t at) { Put16(b, at + 8, U16(b, at + 4)); }); }},
         {"the file is a collection whose font lies past the end",
          [](Bytes& b, auto&) {
              b.assign({'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 1, 0x10, 0, 0, 0});
