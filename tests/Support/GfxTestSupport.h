@@ -24,6 +24,7 @@
 
 #include <GL/glew.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace KRO::Test
@@ -131,13 +132,13 @@ class GfxTest : public GLTest
         ASSERT_NE(gLineProgram, nullptr);
         mQuad = mGfx->LoadModel("data/Models/Quad.model");
         ProvideResource<Model>("Quad.model", mQuad, "data/Models/Quad.model");
-        ProvideResource<ShaderProgram>("TextureMap.shader", FindGfxResource<ShaderProgram>("TextureMap.shader"),
-                                       "data/Shaders/TextureMap.shader");
+        BorrowBuiltinProgram("TextureMap.shader");
         ClearRecordedMessageBoxes();
     }
     void TearDown() override
     {
         GetInstance<Scene>()->ClearScene();
+        ReturnBorrowedPrograms();
         DeleteAllSingletons();
         SetMessageBoxRecording(false);
     }
@@ -150,6 +151,14 @@ class GfxTest : public GLTest
         GetInstance<Scene>()->mSpaces.push_back(space);
         return space;
     }
+
+    // Files the graphics system's built-in program `name` ("VertexColor.shader") as the resource of that name,
+    // the way its descriptor's importer would file a program. The wrapper only borrows it: TearDown takes it
+    // back out before the singletons go, since the graphics system frees its own programs.
+    TResource<ShaderProgram>* BorrowBuiltinProgram(const std::string& name);
+    // Empties every wrapper that still holds the program it borrowed, without deleting the program. A fixture
+    // that deletes the singletons itself (a frame driver) calls it first.
+    void ReturnBorrowedPrograms();
 
     // A texture decoded and uploaded from `path`, provided as a resource under its file name.
     Texture* LoadTexture(const std::string& path);
@@ -168,6 +177,9 @@ class GfxTest : public GLTest
 
     Graphics* mGfx = nullptr;
     Model* mQuad = nullptr;
+
+  private:
+    std::vector<std::pair<std::string, ShaderProgram*>> mBorrowedPrograms;
 };
 
 } // namespace KRO::Test
