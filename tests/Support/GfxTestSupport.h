@@ -1,6 +1,7 @@
 #pragma once
 // Shared set-up of the graphics pixel tests: the GL test context with a freshly initialised Graphics system
 // per test (message boxes recorded, never shown), and small scene builders.
+#include "Support/EngineTest.h"
 #include "Support/GLTest.h"
 
 #include "Engine/Core/KROSingleton.h"
@@ -114,8 +115,7 @@ class GfxTest : public GLTest
         GLTest::SetUp();
         if (HasFatalFailure())
             return;
-        SetMessageBoxRecording(true);
-        ClearRecordedMessageBoxes();
+        mEngine.Begin();
         // The passes cover the window's client area, which here is the test framebuffer.
         Window* window = GetInstance<Window>();
         window->mWidth = mGL->mWidth;
@@ -139,8 +139,7 @@ class GfxTest : public GLTest
     {
         GetInstance<Scene>()->ClearScene();
         ReturnBorrowedPrograms();
-        DeleteAllSingletons();
-        SetMessageBoxRecording(false);
+        mEngine.End();
     }
 
     // A new space at the end of the scene's list (the scene owns it).
@@ -175,6 +174,7 @@ class GfxTest : public GLTest
         program->SetUniform("uModulationColor", KRVec4(1, 1, 1, 1));
     }
 
+    KROTest::EngineReset mEngine;
     Graphics* mGfx = nullptr;
     Model* mQuad = nullptr;
 
