@@ -29,7 +29,13 @@ void Begin()
 {
     if (!gScratch.empty())
         return;
-    gScratch = std::filesystem::temp_directory_path() / ("kro-fuzz-" + std::to_string(getpid()));
+    // A memory file system when there is one: the settings writer syncs every file it saves, and on a disk
+    // that costs more than the rest of an input.
+    std::error_code noShm;
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", noShm)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    gScratch = base / ("kro-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(gScratch / "settings");
     std::filesystem::current_path(gScratch);
     setenv("XDG_DATA_HOME", (gScratch / "settings").c_str(), 1);

@@ -29,6 +29,13 @@ struct Refused
 struct Vertex16
 {
     int16_t x, y, cx, cy;
+    bool point = true; // false for the stand-in of a straight segment's control point
+};
+
+struct GlyphBox
+{
+    int16_t xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    bool Holds(const Vertex16& v) const { return v.x >= xMin && v.x <= xMax && v.y >= yMin && v.y <= yMax; }
 };
 
 class Font
@@ -41,7 +48,8 @@ class Font
     void CheckHorizontalMetrics(int glyph) const;
     // The glyph's outline as the rasteriser builds it (stbtt_GetGlyphShape), checked on the way.
     std::vector<Vertex16> Shape(int glyph, int depth);
-    void CheckBox(int glyph) const;
+    // The glyph's box from its header, refused when its minimum lies past its maximum; an empty glyph has none.
+    bool CheckBox(int glyph, GlyphBox& box) const;
     void CheckKerning(const std::vector<int>& glyphs) const;
 
     float mScale = 0.0f;
@@ -306,9 +314,19 @@ int64_t Font::GlyfOffset(int glyph) const
     return g1;
 }
 
-void Font::CheckBox(int glyph) const
+bool Font::CheckBox(int glyph, GlyphBox& box) const
 {
-    GlyfOffset(glyph); // the box is the glyph header, which GlyfOffset already holds inside the file
+    // The box is the glyph header, which GlyfOffset already holds inside the file. The atlas packer sizes the
+    // glyph's cell from it: a minimum past its maximum makes a cell of negative size, which it cannot place.
+    const int64_t found = GlyfOffset(glyph);
+    if (found < 0)
+        return false;
+    const auto at = static_cast<uint64_t>(found);
+    const char* cut = "a glyph lies past the end of the file";
+    box = {S16(at + 2, cut), S16(at + 4, cut), S16(at + 6, cut), S16(at + 8, cut)};
+    if (box.xMin > box.xMax || box.yMin > box.yMax)
+        throw Refused{"a glyph's box has its minimum past its maximum"};
+    return true;
 }
 
 std::vector<Vertex16> Font::Shape(int glyph, int depth)
@@ -403,7 +421,7 @@ std::vector<Vertex16> Font::Shape(int glyph, int depth)
         vertices.reserve(points.size() + 1);
         for (const Point& point : points)
             vertices.push_back({point.x, point.y, point.x, point.y});
-        vertices.push_back({0, 0, 0, 0});
+        vertices.push_back({0, 0, 0, 0, false});
     }
     else if (contours < 0)
     {
@@ -607,12 +625,17 @@ std::string CheckTrueTypeFile(const unsigned char* bytes, size_t size, float pix
         for (int glyph : glyphs)
         {
             font.CheckHorizontalMetrics(glyph);
-            font.CheckBox(glyph);
+            GlyphBox box;
+            const bool hasBox = font.CheckBox(glyph, box);
             for (const Vertex16& v : font.Shape(glyph, 0))
             {
                 for (int16_t c : {v.x, v.y, v.cx, v.cy})
                     if (std::fabs(static_cast<float>(c) * font.mScale) > kMaxPixelCoordinate)
                         throw Refused{"a glyph outline reaches far outside any glyph of the baked size"};
+                // The rasteriser sizes the glyph's bitmap from the box and assumes the outline inside it: an
+                // edge wholly above a bitmap that starts at the first row fails its assertion.
+                if (v.point && hasBox && !box.Holds(v))
+                    throw Refused{"a glyph outline leaves the glyph's own box"};
             }
         }
         font.CheckKerning(glyphs);

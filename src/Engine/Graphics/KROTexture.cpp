@@ -61,6 +61,12 @@ bool LibpngMatchesStb(const std::vector<uint8_t>& file)
     return false;
 }
 
+bool WithinImageLimits(int64_t width, int64_t height)
+{
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           width * height <= kMaxImagePixels;
+}
+
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
 {
     FILE* file = std::fopen(path, "rb");
@@ -89,9 +95,8 @@ bool DecodeWithLibpng(const std::vector<uint8_t>& file, uint8_t*& pixels, int32_
     if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
         return false;
     image.format = PNG_FORMAT_RGBA;
-    // The same ceiling as stb_image's: no image of more than 2 GB of RGBA.
     const uint64_t bytes = uint64_t(image.width) * uint64_t(image.height) * 4u;
-    if (image.width == 0 || image.height == 0 || bytes > uint64_t(INT32_MAX))
+    if (!WithinImageLimits(image.width, image.height))
     {
         png_image_free(&image);
         return false;
@@ -118,6 +123,11 @@ bool DecodeWithStb(const std::vector<uint8_t>& file, uint8_t*& pixels, int32_t& 
     int w = 0;
     int h = 0;
     int channels = 0;
+    // stb_image allocates the whole declared size before it reads the pixel data (a 29-byte file can claim
+    // 65535 x 65535), so the size is checked first.
+    if (!stbi_info_from_memory(file.data(), static_cast<int>(file.size()), &w, &h, &channels) ||
+        !WithinImageLimits(w, h))
+        return false;
     // stb's own vertical flip stays off: the rows are reversed below, so the global flag is only read and
     // the worker threads never race on it.
     stbi_uc* decoded = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &w, &h, &channels, 4);

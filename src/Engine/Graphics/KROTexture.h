@@ -10,11 +10,17 @@
 namespace KRO
 {
 
+// The largest image a decode accepts: no side above what a GL texture may have, and at most 256 MB of RGBA.
+// No picture of the game comes near; a file claiming more has a damaged header, and decoding it would ask for
+// gigabytes before the missing pixel data is noticed.
+constexpr int32_t kMaxImageSide = 16384;
+constexpr int64_t kMaxImagePixels = int64_t(8192) * 8192;
+
 // Decodes `path` into a new RGBA array (width x height x 4 bytes, bottom row first, owned by the caller,
 // free with delete[]). Grey and RGB sources come out with alpha 255. False, with the outputs untouched,
-// when the file cannot be opened or decoded. PNGs of up to 8 bits a channel without colour or gamma chunks go
-// through libpng (quicker), everything else, and any file libpng refuses, through stb_image; both give the
-// same pixels.
+// when the file cannot be opened or decoded, or holds an image larger than the limits above. PNGs of up to 8 bits a
+// channel without colour or gamma chunks go through libpng (quicker), everything else, and any file libpng refuses,
+// through stb_image; both give the same pixels.
 bool LoadImageRGBA(const char* path, uint8_t*& pixels, int32_t& width, int32_t& height);
 // The same decode with stb_image alone: the reference the quick path is checked and measured against.
 bool LoadImageRGBAWithStb(const char* path, uint8_t*& pixels, int32_t& width, int32_t& height);

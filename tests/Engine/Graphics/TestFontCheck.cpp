@@ -73,6 +73,15 @@ size_t GlyphOffset(const Bytes& b, const std::map<std::string, Table>& t, uint32
     return t.at("glyf").offset + local;
 }
 
+// Calls `visit` with the glyph data offset of every glyph that has an outline.
+void ForEachGlyph(const Bytes& b, const std::map<std::string, Table>& t, const std::function<void(size_t)>& visit)
+{
+    const uint32_t glyphs = U16(b, t.at("maxp").offset + 4);
+    for (uint32_t g = 0; g < glyphs; ++g)
+        if (GlyphOffset(b, t, g) != GlyphOffset(b, t, g + 1))
+            visit(GlyphOffset(b, t, g));
+}
+
 class FontCheckTest : public FontFolderTest
 {
   protected:
@@ -185,6 +194,12 @@ TEST_F(FontCheckTest, DamagedTablesAreRefusedBeforeTheRasteriserFollowsThem)
                      Put16(b, at + 12, g);
              }
          }},
+        {"every glyph box has its left edge past its right (a cell of negative width)",
+         [](Bytes& b, auto& t) { ForEachGlyph(b, t, [&b](size_t at) { Put16(b, at + 2, U16(b, at + 6) + 1); }); }},
+        {"every glyph box has its bottom edge past its top (a cell of negative height)",
+         [](Bytes& b, auto& t) { ForEachGlyph(b, t, [&b](size_t at) { Put16(b, at + 4, U16(b, at + 8) + 1); }); }},
+        {"every glyph box ends at its bottom edge, below the outline it holds",
+         [](Bytes& b, auto& t) { ForEachGlyph(b, t, [&b](size_t at) { Put16(b, at + 8, U16(b, at + 4)); }); }},
         {"the file is a collection whose font lies past the end",
          [](Bytes& b, auto&) {
              b.assign({'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 1, 0x10, 0, 0, 0});

@@ -189,6 +189,12 @@ TEST(ImageDecode, ADamagedPngFailsAsStbImageFailsItWithTheOutputsUntouched)
     std::memcpy(&zeroWidth[16], "\0\0\0\0", 4);
     std::string hugeChunk = good;
     std::memcpy(&hugeChunk[idat - 4], "\xff\xff\xff\xf0", 4);
+    // Sizes a texture may not have, each with a few rows of data: refused before anything is allocated.
+    const std::string overPixels = MakePng(9000, 9000, 8, 6, {rows[0], rows[1]}, {});
+    const std::string overSide = MakePng(16385, 1, 8, 0, {std::string(16385, '\x40')}, {});
+    // An uncompressed true-colour TGA header claiming 16000 x 16000: stb_image knows TGA by its header alone and
+    // would read the missing pixels as zeros into a gigabyte.
+    const std::string hugeTga = Bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3e, 0x80, 0x3e, 32, 8, 1, 2, 3, 4});
 
     struct Case
     {
@@ -203,6 +209,9 @@ TEST(ImageDecode, ADamagedPngFailsAsStbImageFailsItWithTheOutputsUntouched)
         {"huge_size", hugeHeader},
         {"zero_width", zeroWidth},
         {"chunk_longer_than_file", hugeChunk},
+        {"over_the_pixel_limit", overPixels},
+        {"over_the_side_limit", overSide},
+        {"tga_of_16000_squared", hugeTga},
     };
     for (const Case& c : cases)
     {
