@@ -22,6 +22,13 @@ struct KeyCase
     const char* report;
 };
 
+void ExpectReported(const KeyCase& c)
+{
+    const std::vector<std::string> expected =
+        *c.report ? std::vector<std::string>{c.report} : std::vector<std::string>{};
+    EXPECT_EQ(KROTest::ReportsOf("Test block"), expected) << c.block;
+}
+
 TEST_F(BlockKeysTest, WholeNumbersWithinTheIntegerRange)
 {
     const struct
@@ -48,9 +55,7 @@ TEST_F(BlockKeysTest, WholeNumbersWithinTheIntegerRange)
         int value = 7;
         BlockKeys(json::parse(row.c.block), "Test block").Int("k", value);
         EXPECT_EQ(value, row.expected) << row.c.block;
-        const std::vector<std::string> reports = KROTest::ReportsOf("Test block");
-        EXPECT_EQ(reports, *row.c.report ? std::vector<std::string>{row.c.report} : std::vector<std::string>{})
-            << row.c.block;
+        ExpectReported(row.c);
     }
 }
 
@@ -76,9 +81,7 @@ TEST_F(BlockKeysTest, NumbersWithinTheFloatRangeNamingWhatWasWanted)
         float value = 0.25f;
         BlockKeys(json::parse(row.c.block), "Test block").Float("k", value, row.wanted);
         EXPECT_EQ(value, row.expected) << row.c.block;
-        const std::vector<std::string> reports = KROTest::ReportsOf("Test block");
-        EXPECT_EQ(reports, *row.c.report ? std::vector<std::string>{row.c.report} : std::vector<std::string>{})
-            << row.c.block;
+        ExpectReported(row.c);
     }
 }
 
