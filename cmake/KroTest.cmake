@@ -8,7 +8,12 @@ include(GoogleTest)
 #   OWNDISPLAY: a GL test that needs the keyboard focus of a display to itself (the game pauses when its
 #   window loses focus, and every window a test beside it opens takes the focus); the whole binary runs as one
 #   test on an X server of its own.
+# The tests the sanitizer pass runs (labelled "nogl" or "leak") are also dependencies of the target
+# kro_sanitizer_tests, so a sanitizer tree builds only those and what they link.
 function(kro_add_test name)
+  if(NOT TARGET kro_sanitizer_tests)
+    add_custom_target(kro_sanitizer_tests)
+  endif()
   cmake_parse_arguments(T "GL;NOMAIN;OWNDISPLAY;LEAK" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${KRO_WARNINGS})
@@ -32,6 +37,9 @@ function(kro_add_test name)
     set(labels gl)
   else()
     set(labels nogl)
+  endif()
+  if(NOT T_GL OR T_LEAK)
+    add_dependencies(kro_sanitizer_tests ${name})
   endif()
   if(T_LEAK)
     # The whole binary as one test: discovered tests take a single label.

@@ -175,11 +175,15 @@ Canvas BarFrame()
     return img;
 }
 
+// The divider stands out of the bar by 5 px above and below, no more: the round clock sits just under the bar.
+constexpr float kDividerHeight = 80.0f;
+
 Canvas BarDivider()
 {
-    Canvas img(28, 90);
-    img.FillRoundRect(0, 0, 28, 90, 10, Ink());
-    img.FillRoundRect(5, 5, 23, 85, 7, Paint::Linear({0, 0}, Cream(), {0, 90}, Color::Hex("#f0a060")));
+    const float h = kDividerHeight;
+    Canvas img(28, static_cast<int>(h));
+    img.FillRoundRect(0, 0, 28, h, 10, Ink());
+    img.FillRoundRect(5, 5, 23, h - 5, 7, Paint::Linear({0, 0}, Cream(), {0, h}, Color::Hex("#f0a060")));
     return img;
 }
 
@@ -194,7 +198,7 @@ void MakeLifeBar(Context& c)
     atlas.Add("bar_divider", BarDivider());
 
     Json root;
-    root["skeleton"] = SkeletonInfo(1260, 90);
+    root["skeleton"] = SkeletonInfo(1260, kDividerHeight);
     root["bones"] = Json::array({{{"name", "root"}},
                                  {{"name", "MIN"}, {"parent", "root"}, {"x", -kBarHalf}},
                                  {{"name", "MAX"}, {"parent", "root"}, {"x", kBarHalf}},
@@ -226,7 +230,7 @@ void MakeLifeBar(Context& c)
         skin["attachments"]["fillR"][region] = Region(kBarHalf, 0, 1220, 46);
     }
     skin["attachments"]["frame"]["bar_frame"] = Region(0, 0, 1260, 70);
-    skin["attachments"]["divider"]["bar_divider"] = Region(0, 0, 28, 90);
+    skin["attachments"]["divider"]["bar_divider"] = Region(0, 0, 28, kDividerHeight);
     root["skins"] = Json::array({skin});
 
     // Four Player 1 letters, each against the other three or the mirror part: 16 pairings, two poses each. The
@@ -441,10 +445,14 @@ Canvas WinMarker()
 
 Canvas ClockBackdrop()
 {
-    // Near white so the code's modulation colour (red in the last ten seconds) shows as it is.
+    // Greys for the match's modulation colour to tint: a light rim round a darker panel that shades downwards
+    // under a thin highlight. In the last ten seconds the colour turns pure red, and then only the red channel
+    // carries the picture: the rim, the panel and its shading stay apart instead of one flat red block.
     Canvas img(220, 150);
-    img.FillRoundRect(0, 0, 220, 150, 26, Color::Hex("#ffffff").WithAlpha(0.9f));
-    img.FillRoundRect(10, 10, 210, 140, 20, Color::Hex("#d8d8e0").WithAlpha(0.9f));
+    img.FillRoundRect(0, 0, 220, 150, 26, Color::Hex("#ffffff"));
+    img.FillRoundRect(9, 9, 211, 141, 19,
+                      Paint::Linear({0, 9}, Color::Hex("#9c9c9c"), {0, 141}, Color::Hex("#585858")));
+    img.FillRoundRect(26, 16, 194, 20, 2, Color::Hex("#d0d0d0"));
     return img;
 }
 

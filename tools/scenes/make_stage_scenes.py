@@ -93,11 +93,13 @@ def state_button(state):
 
 def ui_space(training):
     objs = [camera(10, False, view=(1920.0, 1080.0))]
-    objs.append(obj("LifeBar", [transform(0, 470, 2), {"_type": "SkeletonAnimComp", "spineData": "LifeBar.spinedata"},
+    # The round clock stands at y 420 with its digits reaching up to about y 450: the bar (70 high, its
+    # divider 80) sits above that, and the clock's backdrop tucks its top edge under the bar.
+    objs.append(obj("LifeBar", [transform(0, 498, 2), {"_type": "SkeletonAnimComp", "spineData": "LifeBar.spinedata"},
                                 dict({"_type": "SkeletonRenderable", "Color R": 1.0, "Color G": 1.0, "Color B": 1.0,
                                       "Color A": 1.0, "ShaderProgram": "data\\Shaders\\TextureMap.shader"}, **BLEND),
                                 {"_type": "LifeBar"}]))
-    objs.append(obj("vr", [transform(0, 405, -1, 170, 116), picture("ClockBackdrop.png", (0.16, 0.15, 0.26, 0.85))]))
+    objs.append(obj("vr", [transform(0, 415, -1, 170, 100), picture("ClockBackdrop.png", (0.29, 0.27, 0.47, 0.9))]))
     objs.append(obj("LeftPortrait", [transform(-598, 350, 3, 167, 167), picture("Default.png")], "LIcon"))
     objs.append(obj("RightPortrait", [transform(590, 350, 3, -167, 167), picture("Default.png")], "RIcon"))
     for name, x in (("LWin1", -470), ("LWin2", -400), ("RWin1", 470), ("RWin2", 400)):

@@ -28,6 +28,7 @@
 #include "Game/Flow/KROInGameStatesManager.h"
 #include "Game/UI/KROMenuCommon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -453,11 +454,16 @@ void State_GameLoop::LogicUpdate()
 
     if (m.mRoundTime < 10.0f && m.mClockBackdrop)
     {
+        // The warning steps stay inside what the picture can show. Unbounded, red outgrows 1 so far that every
+        // texel of the backdrop saturates to one flat red, and the alpha's sum (which never falls below its
+        // start) climbs far past 1. Held to red, green, blue in 0..1 and alpha from the scene's own up to 1,
+        // the backdrop's art turns red and its alpha pulses once a second.
         KRVec4& color = m.mClockBackdrop->mModulationColor;
-        color.x += 0.01f;
-        color.y -= 0.01f;
-        color.z -= 0.01f;
-        color.w -= std::sin(m.mRoundTime * 3.14f * 2.0f);
+        const float lowestAlpha = std::min(m.mClockBackdropColor.w, 1.0f);
+        color.x = std::clamp(color.x + 0.01f, 0.0f, 1.0f);
+        color.y = std::clamp(color.y - 0.01f, 0.0f, 1.0f);
+        color.z = std::clamp(color.z - 0.01f, 0.0f, 1.0f);
+        color.w = std::clamp(color.w - std::sin(m.mRoundTime * 3.14f * 2.0f), lowestAlpha, 1.0f);
     }
 
     if (p1 && p2 && p1->CurrentStateName() == "FallDown" && p2->CurrentStateName() == "FallDown")

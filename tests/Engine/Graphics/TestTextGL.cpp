@@ -121,6 +121,36 @@ TEST_F(TextGLTest, TheFirstTextBakesTheDefaultFontAndFindsTheAtlasWrittenBesideI
     EXPECT_TRUE(RecordedMessageBoxes().empty());
 }
 
+// A text built in code may name its font and atlas image by hand, as the match clock does, before the font is
+// baked and its atlas written: the image is then found beside the font at the first draw, and the letter is
+// drawn as a letter, not as the box of its glyph.
+TEST_F(TextGLTest, AnAtlasNamedBeforeItsFontWasBakedIsFoundAtTheFirstDraw)
+{
+    const std::string clockFont = mRoot + "/Fonts/Clock.ttf";
+    fs::copy_file(kSystemTestFont, clockFont);
+    GetInstance<ResourceManager>()->LoadResource(clockFont.c_str(), false, true);
+    TResource<Texture>* namedEarly = GetResource<Texture>("Clock.png");
+    ASSERT_EQ(namedEarly->GetRawResource(), nullptr);
+    TResource<FontInfo>* font = GetResource<FontInfo>("Clock.ttf");
+    ASSERT_NE(font->GetRawResource(), nullptr);
+    ASSERT_TRUE(fs::exists(mRoot + "/Fonts/Clock.png"));
+
+    TextRenderable* text = AddText("", 1, KRVec3(-20, -30, 0));
+    text->mFontRes = font;
+    text->mTexture = namedEarly;
+    text->mModulationColor = KRVec4(1, 0, 0, 1);
+    text->SetText("L");
+    mGfx->RenderCameras();
+
+    ASSERT_NE(text->mTexture->GetRawResource(), nullptr);
+    const float left = -20 + text->mBoundsMin.x, right = -20 + text->mBoundsMax.x;
+    const float bottom = -30 + text->mBoundsMin.y, top = -30 + text->mBoundsMax.y;
+    ASSERT_GT(top - bottom, 50.0f);
+    const Rgba red{255, 0, 0, 255};
+    EXPECT_RGBA_NEAR(ReadPixel(PixelX(left + 5), PixelY((bottom + top) / 2)), red, 2);
+    EXPECT_RGBA_NEAR(ReadPixel(PixelX(right - 4), PixelY(top - 6)), kBlack, 2);
+}
+
 TEST_F(TextGLTest, AppendCharGivesTheSameMeshAsSetText)
 {
     TextRenderable* typed = AddText("Hell", 1, KRVec3(0, 0, 0));

@@ -61,10 +61,9 @@ TEST_F(SceneHostileDataTest, ANumberOutOfItsRangeRefusesTheFileNamingTheKeyAndKe
         {"GroupID", {{"_type", "AudioComp"}, {"GroupID", 1e300}}},
         {"Position", {{"_type", "TransformComp"}, {"Position", {1e39, 0, 0}}}},
         {"Rotation", {{"_type", "TransformComp"}, {"Rotation", -1e300}}},
-        // A pool this large would ask more of the memory than there is. (The emitter's key is looked for by
-        // the block check, which names another key of this block; the refused number is in the text.)
-        {"1000000000000", Emitter(1e12)},
-        {"100001", Emitter(EmitterProperties::kMaxParticleCount + 1)},
+        // A pool this large would ask more of the memory than there is.
+        {"(ParticleEmitter).\"ParticleCount\": number 1000000000000", Emitter(1e12)},
+        {"(ParticleEmitter).\"ParticleCount\": number 100001", Emitter(EmitterProperties::kMaxParticleCount + 1)},
     };
     for (const Case& c : cases)
     {
@@ -80,6 +79,58 @@ TEST_F(SceneHostileDataTest, ANumberOutOfItsRangeRefusesTheFileNamingTheKeyAndKe
         EXPECT_EQ(mScene->mName, "Fixture");
         EXPECT_NE(FindObject("Player", mScene->mCurrentSpace), nullptr);
     }
+}
+
+// Each key of an emitter block spoilt in turn: the report names that key, wherever it sorts among the others,
+// with the JSON library's reason.
+TEST_F(SceneHostileDataTest, TheReportOfARefusedEmitterNamesTheKeyThatFailed)
+{
+    struct Case
+    {
+        const char* key;
+        json value;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"Blending Mode", "additive", "must be number"}, {"Color A", 1e39, "out of range"},
+        {"Color G", "green", "must be number"},          {"Color R", nullptr, "must be number"},
+        {"EmitterProperty", 12, "must be string"},       {"Model", json::array({"Quad.model"}), "must be string"},
+        {"ParticleCount", "many", "must be number"},     {"ParticleCount", -1e300, "out of range"},
+        {"mBlendSrcRGB", 1e12, "out of range"},
+    };
+    for (const Case& c : cases)
+    {
+        json emitter = Emitter(8);
+        emitter["Blending Mode"] = 0;
+        emitter["EmitterProperty"] = "Sparks.json";
+        emitter["Model"] = "data\\Models\\Quad.model";
+        emitter["mBlendSrcRGB"] = 770;
+        emitter[c.key] = c.value;
+        ClearRecordedReports();
+        WriteJson("data/Scenes/Bad.json",
+                  json{{"name", "Bad"}, {"spaces", {Object("Main", "", {}, {Object("Thing", "", {emitter})})}}});
+        EXPECT_FALSE(mScene->LoadScene("data/Scenes/Bad.json")) << c.key;
+
+        const auto reports = ReportsOf("Scene");
+        ASSERT_EQ(reports.size(), 1u) << c.key;
+        const std::string path =
+            std::string("spaces[0](\"Main\").children[0](\"Thing\").components[0](ParticleEmitter).\"") + c.key +
+            "\": ";
+        EXPECT_NE(reports[0].find(path), std::string::npos) << reports[0];
+        EXPECT_NE(reports[0].find(c.reason), std::string::npos) << reports[0];
+        EXPECT_EQ(mScene->mName, "Fixture");
+    }
+    // A key the emitter needs and the block lacks fails only as the whole block; the library's text names it.
+    json lacking = Emitter(8);
+    lacking.erase("Color B");
+    ClearRecordedReports();
+    WriteJson("data/Scenes/Bad.json",
+              json{{"name", "Bad"}, {"spaces", {Object("Main", "", {}, {Object("Thing", "", {lacking})})}}});
+    EXPECT_FALSE(mScene->LoadScene("data/Scenes/Bad.json"));
+    const auto reports = ReportsOf("Scene");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("components[0](ParticleEmitter): "), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find("'Color B' not found"), std::string::npos) << reports[0];
 }
 
 TEST_F(SceneHostileDataTest, APoolUpToTheLimitIsReadAndOneBeyondItIsRefused)

@@ -160,7 +160,17 @@ void TextRenderable::Render()
     if (!model || !program || model->mVertices.empty())
         return;
 
-    const Texture* atlas = mTexture ? mTexture->GetRawResource() : nullptr;
+    const Texture* atlas = Loaded(mTexture);
+    // A font baked during this run writes its atlas after the boot scan, so a texture named before the image
+    // existed (a text built in code, such as the match clock) holds no image: take the one beside the font.
+    if (!atlas && GetFont())
+    {
+        mTexture = AtlasTextureOf(mFontRes->mName, mFontRes);
+        atlas = Loaded(mTexture);
+    }
+    // Without its atlas the glyphs would sample whatever image the last draw left bound and show as boxes.
+    if (!mbFilled && (!atlas || !atlas->mTextureId))
+        return;
     if (atlas && atlas->mTextureId)
     {
         glActiveTexture(GL_TEXTURE0);

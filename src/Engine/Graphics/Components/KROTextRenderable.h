@@ -51,7 +51,9 @@ class TextRenderable : public Renderable
     void ToJson(json& j) const override;
     bool Edit() override;
     // Atlas on unit 0 with this component's filters, "filled", "uModulationColor", the alignment offset,
-    // then the Renderable's bind and draw. Raises no PreDrawEvent.
+    // then the Renderable's bind and draw. Raises no PreDrawEvent. A texture without an image is looked up
+    // again beside the font (an atlas baked after the boot scan); a text whose atlas is still missing draws
+    // nothing unless it is filled.
     void Render() override;
 
     // Replaces the text and rebuilds the own mesh (emptied, laid out, uploaded).
