@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the boot tests: a fresh working folder per test (the game reads data/ from the working folder),
 // small PNG files written on the spot, and the GL test context for the tests that make GPU objects.
-#include "Engine/Core/KROSingleton.h"
+#include "Support/EngineTest.h"
 #include "Support/GLTestContext.h"
 #include "Support/TempFolder.h"
 
@@ -22,13 +22,14 @@ class BootFolderTest : public TempFolderTest
     void SetUp() override
     {
         TempFolderTest::SetUp();
+        mEngine.Begin();
         mOldCwd = std::filesystem::current_path();
         std::filesystem::current_path(mRoot);
     }
 
     void TearDown() override
     {
-        KRO::DeleteAllSingletons();
+        mEngine.End();
         std::filesystem::current_path(mOldCwd);
         TempFolderTest::TearDown();
     }
@@ -51,6 +52,7 @@ class BootFolderTest : public TempFolderTest
         ASSERT_NE(stbi_write_png(Path(relative).c_str(), width, height, 4, pixels.data(), width * 4), 0);
     }
 
+    EngineReset mEngine;
     std::filesystem::path mOldCwd;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Shared set-up of the graphics pixel tests: the GL test context with a freshly initialised Graphics system
 // per test (message boxes recorded, never shown), and small scene builders.
+#include "Support/EngineTest.h"
 #include "Support/GLTest.h"
 
 #include "Engine/Core/KROSingleton.h"
@@ -24,6 +25,7 @@
 
 #include <GL/glew.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace KRO::Test
@@ -113,8 +115,7 @@ class GfxTest : public GLTest
         GLTest::SetUp();
         if (HasFatalFailure())
             return;
-        SetMessageBoxRecording(true);
-        ClearRecordedMessageBoxes();
+        mEngine.Begin();
         // The passes cover the window's client area, which here is the test framebuffer.
         Window* window = GetInstance<Window>();
         window->mWidth = mGL->mWidth;
@@ -131,15 +132,14 @@ class GfxTest : public GLTest
         ASSERT_NE(gLineProgram, nullptr);
         mQuad = mGfx->LoadModel("data/Models/Quad.model");
         ProvideResource<Model>("Quad.model", mQuad, "data/Models/Quad.model");
-        ProvideResource<ShaderProgram>("TextureMap.shader", FindGfxResource<ShaderProgram>("TextureMap.shader"),
-                                       "data/Shaders/TextureMap.shader");
+        BorrowBuiltinProgram("TextureMap.shader");
         ClearRecordedMessageBoxes();
     }
     void TearDown() override
     {
         GetInstance<Scene>()->ClearScene();
-        DeleteAllSingletons();
-        SetMessageBoxRecording(false);
+        ReturnBorrowedPrograms();
+        mEngine.End();
     }
 
     // A new space at the end of the scene's list (the scene owns it).
@@ -150,6 +150,14 @@ class GfxTest : public GLTest
         GetInstance<Scene>()->mSpaces.push_back(space);
         return space;
     }
+
+    // Files the graphics system's built-in program `name` ("VertexColor.shader") as the resource of that name,
+    // the way its descriptor's importer would file a program. The wrapper only borrows it: TearDown takes it
+    // back out before the singletons go, since the graphics system frees its own programs.
+    TResource<ShaderProgram>* BorrowBuiltinProgram(const std::string& name);
+    // Empties every wrapper that still holds the program it borrowed, without deleting the program. A fixture
+    // that deletes the singletons itself (a frame driver) calls it first.
+    void ReturnBorrowedPrograms();
 
     // A texture decoded and uploaded from `path`, provided as a resource under its file name.
     Texture* LoadTexture(const std::string& path);
@@ -166,8 +174,12 @@ class GfxTest : public GLTest
         program->SetUniform("uModulationColor", KRVec4(1, 1, 1, 1));
     }
 
+    KROTest::EngineReset mEngine;
     Graphics* mGfx = nullptr;
     Model* mQuad = nullptr;
+
+  private:
+    std::vector<std::pair<std::string, ShaderProgram*>> mBorrowedPrograms;
 };
 
 } // namespace KRO::Test

@@ -53,8 +53,7 @@ void ScreenTest::SetUp()
     GLTest::SetUp();
     if (HasFatalFailure())
         return;
-    SetMessageBoxRecording(true);
-    ClearRecordedMessageBoxes();
+    mEngine.Begin();
     mScratch = MakeScratchFolder("screens");
     ASSERT_FALSE(mScratch.empty());
     mXdg.Set(mScratch);
@@ -86,11 +85,10 @@ void ScreenTest::SetUp()
 void ScreenTest::TearDown()
 {
     GetInstance<Scene>()->ClearScene();
-    DeleteAllSingletons();
+    mEngine.End();
     SetPadSource(nullptr);
     SetClockSource(nullptr);
     gClock = nullptr;
-    SetMessageBoxRecording(false);
     mXdg.Restore();
     if (!mScratch.empty())
         RemoveScratchFolder(mScratch);

@@ -9,6 +9,7 @@
 //   TEST_F(MyScreenTest, X) { LoadScene("data/Scenes/IntroScene.json"); Hold(kVkSpace); Run(1.0, 1.0 / 60); }
 //
 // Settings go to a scratch folder of the test (XDG_DATA_HOME), so nothing touches the real ones.
+#include "Support/EngineTest.h"
 #include "Support/GLTest.h"
 #include "Support/ScratchFolder.h"
 
@@ -87,6 +88,7 @@ class ScreenTest : public KRO::Test::GLTest
     static nlohmann::json& Settings();
 
     // Where the settings and the test's own files go.
+    EngineReset mEngine;
     std::string mScratch;
     HeldPads mPads;
     double mNow = 1000.0;

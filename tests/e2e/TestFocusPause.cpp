@@ -8,6 +8,7 @@
 #include "Engine/Platform/KROGamepad.h"
 #include "Engine/Platform/KROMessageBox.h"
 #include "Engine/Platform/KROWindow.h"
+#include "Support/EngineTest.h"
 #include "Support/NoPads.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,8 @@ bool SimulationStill()
 
 TEST(FocusEndToEnd, FocusLossPausesAndFocusGainResumes)
 {
+    KROTest::EngineReset reset;
+    reset.Begin();
     NoPads noPads;
     SetPadSource(&noPads);
     auto* engine = new CountingEngine();
@@ -151,7 +154,7 @@ TEST(FocusEndToEnd, FocusLossPausesAndFocusGainResumes)
         ADD_FAILURE() << failure;
     EXPECT_GT(gPasses, 0);
 
-    DeleteAllSingletons();
+    reset.End();
     ShutdownPlatform();
     SetPadSource(nullptr);
 }

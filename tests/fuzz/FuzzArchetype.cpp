@@ -1,11 +1,11 @@
 // An archetype file: read, and a game object made from it (its components read, not started).
-#include "FuzzComponents.h"
 #include "FuzzSupport.h"
 
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Resources/KROArchetype.h"
 #include "Engine/Scene/KROGameObject.h"
+#include "Game/KROComponentTypes.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     KROFuzz::Begin();
-    KROFuzz::RegisterComponents();
+    KRO::RegisterComponentTypes();
     KRO::Archetype archetype;
     archetype.mDocument = nlohmann::json::parse(data, data + size, nullptr, false);
     if (!archetype.mDocument.is_discarded())

@@ -1,12 +1,12 @@
 // A scene file: every space block read with its objects and component blocks, the way the scene reads a file
 // into new spaces before it replaces the running scene. Starting the spaces needs GL, so they are dropped
 // unstarted; reading is where the file's data goes in.
-#include "FuzzComponents.h"
 #include "FuzzSupport.h"
 
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Scene/KROSpace.h"
+#include "Game/KROComponentTypes.h"
 
 #include <exception>
 #include <memory>
@@ -15,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     KROFuzz::Begin();
-    KROFuzz::RegisterComponents();
+    KRO::RegisterComponentTypes();
     const nlohmann::json scene = nlohmann::json::parse(data, data + size, nullptr, false);
     if (scene.is_object() && scene.contains("spaces") && scene["spaces"].is_array())
         for (const nlohmann::json& block : scene["spaces"])

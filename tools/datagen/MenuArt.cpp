@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Backdrop.h"
 #include "Canvas.h"
 #include "Generate.h"
 #include "Palette.h"
@@ -21,29 +22,6 @@ namespace
 using namespace Palette;
 
 constexpr float kPi = 3.14159265f;
-
-void Save(Context& c, const std::string& path, const Canvas& canvas)
-{
-    c.out.Write(path, canvas.EncodePng());
-}
-
-// A rolling ridge from x = 0 to width: a polygon closed along the bottom edge.
-void Ridge(Canvas& img, float base, float amplitude, float waves, float phase, const Paint& paint)
-{
-    std::vector<Vec2> points;
-    const float w = static_cast<float>(img.Width());
-    for (int i = 0; i <= 64; ++i)
-    {
-        const float x = w * i / 64.0f;
-        const float t = x / w;
-        const float y = base - amplitude * (0.6f * std::sin(t * waves * 2 * kPi + phase) +
-                                            0.4f * std::sin(t * waves * 5.3f * kPi + phase * 1.7f));
-        points.push_back({x, y});
-    }
-    points.push_back({w, static_cast<float>(img.Height())});
-    points.push_back({0, static_cast<float>(img.Height())});
-    img.FillPolygon(points, paint);
-}
 
 // A three-tier fir standing on (x, ground).
 void Fir(Canvas& img, float x, float ground, float height, const Color& top, const Color& bottom)
@@ -77,13 +55,13 @@ Canvas MenuBackground()
     // The moon, high on the right with a soft halo: above the screens' side labels and clear of their titles.
     img.FillCircle(820, 55, 90, Paint::Radial({820, 55}, Sand().WithAlpha(0.18f), 90, Sand().WithAlpha(0.0f)));
     img.FillCircle(820, 55, 34, Paint::Radial({810, 45}, Cream(), 40, Sand()));
-    Ridge(img, 350, 38, 1.3f, 0.4f, Paint::Linear({0, 300}, Dusk().Mix(Plum(), 0.25f), {0, 540}, Night()));
+    Ridge(img, 350, 38, 1.3f, 0.4f, Paint::Linear({0, 300}, Dusk().Mix(Plum(), 0.25f), {0, 540}, Night()), kMenuRidge);
     for (int i = 0; i < 22; ++i)
     {
         const float x = 20 + i * 44.0f + rng.Uniform() * 20;
         Fir(img, x, 390 + rng.Uniform() * 20, 70 + rng.Uniform() * 40, Dusk().Mix(Moss(), 0.3f), Night());
     }
-    Ridge(img, 420, 26, 2.1f, 1.9f, Paint::Linear({0, 390}, Night().Mix(Moss(), 0.35f), {0, 540}, Ink()));
+    Ridge(img, 420, 26, 2.1f, 1.9f, Paint::Linear({0, 390}, Night().Mix(Moss(), 0.35f), {0, 540}, Ink()), kMenuRidge);
     for (int i = 0; i < 12; ++i)
     {
         const float x = rng.Uniform() * w;
@@ -91,7 +69,7 @@ Canvas MenuBackground()
             continue; // the middle stays open for the menu
         Fir(img, x, 470 + rng.Uniform() * 30, 120 + rng.Uniform() * 70, Moss().Mix(Ink(), 0.45f), Ink());
     }
-    Ridge(img, 500, 14, 3.0f, 0.8f, Paint(Ink()));
+    Ridge(img, 500, 14, 3.0f, 0.8f, Paint(Ink()), kMenuRidge);
     for (int i = 0; i < 40; ++i)
     {
         const float x = rng.Uniform() * w, y = 330 + rng.Uniform() * 200;
@@ -301,14 +279,14 @@ Canvas ControlsColumn(const TextPainter& font, const std::vector<Row>& rows)
 
 void MakeMenuImages(Context& c)
 {
-    Save(c, "Images/MenuBackground.png", MenuBackground());
-    Save(c, "Images/ButtonPlate.png", ButtonPlate());
-    Save(c, "Images/MenuPanel.png", Panel(760, 900));
-    Save(c, "Images/MenuPanelWide.png", Panel(1640, 900));
-    Save(c, "Images/WarningPanel.png", Panel(900, 420));
-    Save(c, "Images/TickBox.png", TickBox());
-    Save(c, "Images/TickMark.png", TickMark());
-    Save(c, "Images/White.png", White());
+    SavePng(c, "Images/MenuBackground.png", MenuBackground());
+    SavePng(c, "Images/ButtonPlate.png", ButtonPlate());
+    SavePng(c, "Images/MenuPanel.png", Panel(760, 900));
+    SavePng(c, "Images/MenuPanelWide.png", Panel(1640, 900));
+    SavePng(c, "Images/WarningPanel.png", Panel(900, 420));
+    SavePng(c, "Images/TickBox.png", TickBox());
+    SavePng(c, "Images/TickMark.png", TickMark());
+    SavePng(c, "Images/White.png", White());
 
     TextPainter bold;
     if (!bold.Load((c.fontDir / "DejaVuSans-Bold.ttf").string()))
@@ -317,17 +295,18 @@ void MakeMenuImages(Context& c)
                    "; install the Debian package fonts-dejavu-core (scripts/deps.sh)");
         return;
     }
-    Save(c, "Images/MenuTitle.png", MenuTitle(bold));
+    SavePng(c, "Images/MenuTitle.png", MenuTitle(bold));
     // The fight: move and jump, block, fast, medium and heavy attack.
-    Save(c, "Images/ControlsKeysP1.png",
-         ControlsColumn(bold, {{{"A", "S", "D", "W"}}, {{"Shift"}}, {{"F"}}, {{"G"}}, {{"R"}}}));
-    Save(c, "Images/ControlsKeysP2.png", ControlsColumn(bold, {{{"arrows"}}, {{"."}}, {{"J"}}, {{"L"}}, {{"I"}}}));
-    Save(c, "Images/ControlsPad.png",
-         ControlsColumn(bold, {{{"dpad"}}, {{"pad:A"}}, {{"pad:X"}}, {{"pad:B"}}, {{"pad:Y"}}}));
+    SavePng(c, "Images/ControlsKeysP1.png",
+            ControlsColumn(bold, {{{"A", "S", "D", "W"}}, {{"Shift"}}, {{"F"}}, {{"G"}}, {{"R"}}}));
+    SavePng(c, "Images/ControlsKeysP2.png", ControlsColumn(bold, {{{"arrows"}}, {{"."}}, {{"J"}}, {{"L"}}, {{"I"}}}));
+    SavePng(c, "Images/ControlsPad.png",
+            ControlsColumn(bold, {{{"dpad"}}, {{"pad:A"}}, {{"pad:X"}}, {{"pad:B"}}, {{"pad:Y"}}}));
     // The menus: move, confirm, cancel, back.
-    Save(c, "Images/MenuKeysP1.png", ControlsColumn(bold, {{{"A", "S", "D", "W"}}, {{"Space"}}, {{"X"}}, {{"Esc"}}}));
-    Save(c, "Images/MenuKeysP2.png", ControlsColumn(bold, {{{"arrows"}}, {{"Enter"}}, {{"Del"}}, {{"Esc"}}}));
-    Save(c, "Images/MenuKeysPad.png", ControlsColumn(bold, {{{"dpad"}}, {{"pad:A"}}, {{"pad:B"}}, {{"pad:B"}}}));
+    SavePng(c, "Images/MenuKeysP1.png",
+            ControlsColumn(bold, {{{"A", "S", "D", "W"}}, {{"Space"}}, {{"X"}}, {{"Esc"}}}));
+    SavePng(c, "Images/MenuKeysP2.png", ControlsColumn(bold, {{{"arrows"}}, {{"Enter"}}, {{"Del"}}, {{"Esc"}}}));
+    SavePng(c, "Images/MenuKeysPad.png", ControlsColumn(bold, {{{"dpad"}}, {{"pad:A"}}, {{"pad:B"}}, {{"pad:B"}}}));
 }
 
 } // namespace KRO::DataGen

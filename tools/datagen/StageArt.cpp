@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Backdrop.h"
 #include "Canvas.h"
 #include "Generate.h"
 #include "Palette.h"
@@ -16,31 +17,6 @@ namespace KRO::DataGen
 namespace
 {
 using namespace Palette;
-
-constexpr float kPi = 3.14159265f;
-
-void Save(Context& c, const std::string& path, const Canvas& canvas)
-{
-    c.out.Write(path, canvas.EncodePng());
-}
-
-// A rolling ridge across the image, closed along the bottom edge.
-void Ridge(Canvas& img, float base, float amplitude, float waves, float phase, const Paint& paint)
-{
-    std::vector<Vec2> points;
-    const float w = static_cast<float>(img.Width());
-    for (int i = 0; i <= 96; ++i)
-    {
-        const float x = w * i / 96.0f;
-        const float t = x / w;
-        const float y = base - amplitude * (0.65f * std::sin(t * waves * 2 * kPi + phase) +
-                                            0.35f * std::sin(t * waves * 4.7f * kPi + phase * 1.3f));
-        points.push_back({x, y});
-    }
-    points.push_back({w, static_cast<float>(img.Height())});
-    points.push_back({0, static_cast<float>(img.Height())});
-    img.FillPolygon(points, paint);
-}
 
 // A round-crowned tree standing on (x, ground).
 void Tree(Canvas& img, float x, float ground, float height, const Color& crown, const Color& trunk)
@@ -112,9 +88,9 @@ Canvas GroundLayer()
 
 void MakeStageArt(Context& c)
 {
-    Save(c, "Images/TestStageSky.png", SkyLayer());
-    Save(c, "Images/TestStageHills.png", HillsLayer());
-    Save(c, "Images/TestStageGround.png", GroundLayer());
+    SavePng(c, "Images/TestStageSky.png", SkyLayer());
+    SavePng(c, "Images/TestStageHills.png", HillsLayer());
+    SavePng(c, "Images/TestStageGround.png", GroundLayer());
 }
 
 } // namespace KRO::DataGen

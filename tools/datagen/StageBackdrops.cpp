@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Backdrop.h"
 #include "Canvas.h"
 #include "Generate.h"
 #include "Palette.h"
@@ -19,31 +20,8 @@ namespace
 {
 using namespace Palette;
 
-constexpr float kPi = 3.14159265f;
 constexpr int kW = 1024;
 constexpr int kH = 576;
-
-void Save(Context& c, const std::string& path, const Canvas& canvas)
-{
-    c.out.Write(path, canvas.EncodePng());
-}
-
-void Ridge(Canvas& img, float base, float amplitude, float waves, float phase, const Paint& paint)
-{
-    std::vector<Vec2> points;
-    const float w = static_cast<float>(img.Width());
-    for (int i = 0; i <= 96; ++i)
-    {
-        const float x = w * i / 96.0f;
-        const float t = x / w;
-        const float y = base - amplitude * (0.65f * std::sin(t * waves * 2 * kPi + phase) +
-                                            0.35f * std::sin(t * waves * 4.7f * kPi + phase * 1.3f));
-        points.push_back({x, y});
-    }
-    points.push_back({w, static_cast<float>(img.Height())});
-    points.push_back({0, static_cast<float>(img.Height())});
-    img.FillPolygon(points, paint);
-}
 
 Canvas Sky(const Color& top, const Color& bottom)
 {
@@ -68,7 +46,7 @@ void Yokai(Context& c)
     sky.FillCircle(760, 330, 70, Paint::Radial({760, 330}, Color::Hex("#ffd8a0"), 80, Color::Hex("#f0a060")));
     Ridge(sky, 420, 40, 1.2f, 0.3f, Color::Hex("#6a3a58").WithAlpha(0.9f));
     Ridge(sky, 470, 28, 2.0f, 1.7f, Color::Hex("#4a2a48"));
-    Save(c, "Images/StageYokaiSky.png", sky);
+    SavePng(c, "Images/StageYokaiSky.png", sky);
 
     Canvas mid(kW, kH);
     Ridge(mid, 430, 30, 1.0f, 2.2f, Color::Hex("#3a2238"));
@@ -89,8 +67,9 @@ void Yokai(Context& c)
             Paint::Radial({x, y}, Color::Hex("#ffd080").WithAlpha(0.35f), 40, Color::Hex("#ffd080").WithAlpha(0.0f)));
         mid.FillRoundRect(x - 12, y - 16, x + 12, y + 10, 6, Color::Hex("#f5b060"));
     }
-    Save(c, "Images/StageYokaiMid.png", mid);
-    Save(c, "Images/StageYokaiGround.png", Ground(Color::Hex("#6a4a48"), Color::Hex("#2a1a24"), Color::Hex("#8a6058")));
+    SavePng(c, "Images/StageYokaiMid.png", mid);
+    SavePng(c, "Images/StageYokaiGround.png",
+            Ground(Color::Hex("#6a4a48"), Color::Hex("#2a1a24"), Color::Hex("#8a6058")));
 }
 
 // ---- Moth ---------------------------------------------------------------------------------------------------------
@@ -107,7 +86,7 @@ void Moth(Context& c)
         sky.FillCircle(rng.Uniform() * kW, rng.Uniform() * 300, 1.0f + rng.Uniform() * 1.5f,
                        Color::Hex("#f0f0ff").WithAlpha(0.6f));
     Ridge(sky, 460, 36, 1.6f, 0.8f, Color::Hex("#241e48"));
-    Save(c, "Images/StageMothSky.png", sky);
+    SavePng(c, "Images/StageMothSky.png", sky);
 
     Canvas mid(kW, kH);
     // Tall dark trunks with round violet crowns.
@@ -125,8 +104,9 @@ void Moth(Context& c)
             Paint::Radial({x, y}, Color::Hex("#e8d880").WithAlpha(0.5f), 10, Color::Hex("#e8d880").WithAlpha(0.0f)));
         mid.FillCircle(x, y, 2.5f, Color::Hex("#fff0a0"));
     }
-    Save(c, "Images/StageMothMid.png", mid);
-    Save(c, "Images/StageMothGround.png", Ground(Color::Hex("#3a3060"), Color::Hex("#120e24"), Color::Hex("#6a58a0")));
+    SavePng(c, "Images/StageMothMid.png", mid);
+    SavePng(c, "Images/StageMothGround.png",
+            Ground(Color::Hex("#3a3060"), Color::Hex("#120e24"), Color::Hex("#6a58a0")));
 }
 
 // ---- Cat ----------------------------------------------------------------------------------------------------------
@@ -145,7 +125,7 @@ void Cat(Context& c)
     // Sloped roof beams.
     sky.FillPolygon({{0, 0}, {300, 0}, {0, 200}}, Color::Hex("#2a1810"));
     sky.FillPolygon({{kW, 0}, {kW - 300.0f, 0}, {kW, 200}}, Color::Hex("#2a1810"));
-    Save(c, "Images/StageCatSky.png", sky);
+    SavePng(c, "Images/StageCatSky.png", sky);
 
     Canvas mid(kW, kH);
     // Shelves with jars and balls of yarn.
@@ -174,8 +154,9 @@ void Cat(Context& c)
     mid.FillRect(380, 430, 644, 450, wood);
     mid.FillRect(396, 450, 412, kH, wood);
     mid.FillRect(612, 450, 628, kH, wood);
-    Save(c, "Images/StageCatMid.png", mid);
-    Save(c, "Images/StageCatGround.png", Ground(Color::Hex("#9a6a42"), Color::Hex("#4a2e1c"), Color::Hex("#b8845a")));
+    SavePng(c, "Images/StageCatMid.png", mid);
+    SavePng(c, "Images/StageCatGround.png",
+            Ground(Color::Hex("#9a6a42"), Color::Hex("#4a2e1c"), Color::Hex("#b8845a")));
 }
 
 // ---- Mafia --------------------------------------------------------------------------------------------------------
@@ -200,7 +181,7 @@ void Mafia(Context& c)
         const float x = rng.Uniform() * kW, y = rng.Uniform() * kH;
         sky.FillCapsule({x, y}, {x - 6, y + 26}, 0.8f, Color::Hex("#a0b8d0").WithAlpha(0.35f));
     }
-    Save(c, "Images/StageMafiaSky.png", sky);
+    SavePng(c, "Images/StageMafiaSky.png", sky);
 
     Canvas mid(kW, kH);
     // Brick walls on both sides of the alley.
@@ -227,8 +208,9 @@ void Mafia(Context& c)
         523, 118, 40,
         Paint::Radial({523, 118}, Color::Hex("#f0d890").WithAlpha(0.4f), 40, Color::Hex("#f0d890").WithAlpha(0.0f)));
     mid.FillCircle(523, 118, 10, Color::Hex("#f8e8b0"));
-    Save(c, "Images/StageMafiaMid.png", mid);
-    Save(c, "Images/StageMafiaGround.png", Ground(Color::Hex("#3a3e48"), Color::Hex("#14161c"), Color::Hex("#5a6070")));
+    SavePng(c, "Images/StageMafiaMid.png", mid);
+    SavePng(c, "Images/StageMafiaGround.png",
+            Ground(Color::Hex("#3a3e48"), Color::Hex("#14161c"), Color::Hex("#5a6070")));
 }
 
 } // namespace

@@ -118,7 +118,8 @@ class Editor : public IGameState
     void WatchSceneClears();
     // Fills mComponentDefaults: one set-up per component type name (KROComponentDefaults.h).
     void RegisterComponentDefaults();
-    // Registers with the factory the component types the game has, in the game's order.
+    // Registers with the factory the component types the game has, in the game's order (the list lives in
+    // Game/KROComponentTypes.h, so what reads scenes without the editor registers the same types).
     static void RegisterComponentTypes();
     // Every registered type name that is "IComp" or derives from it, in byte order.
     static std::vector<std::string> CollectComponentTypeNames();

@@ -64,6 +64,18 @@ GameObject* FirstChildNamed(const GameObject* parent, const char* name)
     return nullptr;
 }
 
+// A new "Game Object" at the end of the current space (given back in `space`); null when there is none.
+GameObject* NewObjectInCurrentSpace(Space*& space)
+{
+    space = GetInstance<Scene>()->mCurrentSpace;
+    if (!space)
+        return nullptr;
+    GameObject* object = GetInstance<Factory>()->Create<GameObject>();
+    object->mName = "Game Object";
+    space->AddChild(object);
+    return object;
+}
+
 } // namespace
 
 void Editor::NoteItem(const std::string& key)
@@ -178,12 +190,10 @@ void Editor::ChooseSceneCamera()
 
 GameObject* Editor::CreateEmptyObject()
 {
-    Space* space = GetInstance<Scene>()->mCurrentSpace;
-    if (!space)
+    Space* space = nullptr;
+    GameObject* object = NewObjectInCurrentSpace(space);
+    if (!object)
         return nullptr;
-    GameObject* object = GetInstance<Factory>()->Create<GameObject>();
-    object->mName = "Game Object";
-    space->AddChild(object);
     mSelected = object;
     PushAction(new CreateObjectAction(object, space));
     return object;
@@ -191,12 +201,10 @@ GameObject* Editor::CreateEmptyObject()
 
 GameObject* Editor::CreateSimpleObject()
 {
-    Space* space = GetInstance<Scene>()->mCurrentSpace;
-    if (!space)
+    Space* space = nullptr;
+    GameObject* object = NewObjectInCurrentSpace(space);
+    if (!object)
         return nullptr;
-    GameObject* object = GetInstance<Factory>()->Create<GameObject>();
-    object->mName = "Game Object";
-    space->AddChild(object);
     Renderable* sprite = object->AddComp<Renderable>();
     auto defaults = mComponentDefaults.find("Renderable");
     if (defaults != mComponentDefaults.end() && defaults->second)
@@ -216,12 +224,10 @@ GameObject* Editor::CreateSimpleObject()
 
 GameObject* Editor::CreateCameraObject()
 {
-    Space* space = GetInstance<Scene>()->mCurrentSpace;
-    if (!space)
+    Space* space = nullptr;
+    GameObject* object = NewObjectInCurrentSpace(space);
+    if (!object)
         return nullptr;
-    GameObject* object = GetInstance<Factory>()->Create<GameObject>();
-    object->mName = "Game Object";
-    space->AddChild(object);
     Camera* camera = object->AddComp<Camera>();
     // The fight camera controller joins the camera here once its class exists.
     IComp* controller = nullptr;

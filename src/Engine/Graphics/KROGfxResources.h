@@ -17,6 +17,9 @@ GfxResourceTable& GfxResourceRegistry();
 
 // Stores `object` under its type's inner map and its IBase name.
 void RegisterGfxObject(const std::string& typeName, IBase* object);
+// Takes the entry of `object`'s name out of its type's map when that entry is `object` (an object registered
+// later under the same name stays).
+void UnregisterGfxObject(const std::string& typeName, const IBase* object);
 
 // The object registered as `name` in T's inner map, or null.
 template <typename T> T* FindGfxResource(const std::string& name)

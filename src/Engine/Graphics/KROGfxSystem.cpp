@@ -177,6 +177,9 @@ Graphics::~Graphics()
     mOpaqueIndex.clear();
     mOpaqueOrder.clear();
     mTranslucentCount.clear();
+    for (const std::unique_ptr<ShaderProgram>& program : mBuiltinPrograms)
+        UnregisterGfxObject("ShaderProgram", program.get());
+    mBuiltinPrograms.clear();
     delete gDebugLineModel;
     gDebugLineModel = nullptr;
     gLineProgram = nullptr;
@@ -200,11 +203,13 @@ bool Graphics::Initialize()
                              "data\\Shaders\\TextureMap.frag", "data\\Shaders\\VertexColor.frag"})
         resources->LoadResource(path, true, true);
     TResource<Shader>* vertex = resources->GetResource<Shader>("VertexTransform.vert");
-    CreateShaderProgram(".\\data\\Shaders\\Line.shader", vertex, resources->GetResource<Shader>("Line.frag"));
-    CreateShaderProgram(".\\data\\Shaders\\TextureMap.shader", vertex,
-                        resources->GetResource<Shader>("TextureMap.frag"));
-    CreateShaderProgram(".\\data\\Shaders\\VertexColor.shader", vertex,
-                        resources->GetResource<Shader>("VertexColor.frag"));
+    for (const char* name : {"Line", "TextureMap", "VertexColor"})
+    {
+        const std::string path = std::string(".\\data\\Shaders\\") + name + ".shader";
+        const std::string fragment = std::string(name) + ".frag";
+        mBuiltinPrograms.emplace_back(
+            CreateShaderProgram(path.c_str(), vertex, resources->GetResource<Shader>(fragment.c_str())));
+    }
 
     if (!gDebugLineModel)
     {
@@ -449,6 +454,15 @@ Shader* Graphics::RegisterGfxResource(Shader* shader)
 {
     RegisterGfxObject("Shader", shader);
     return shader;
+}
+
+ShaderProgram* Graphics::BuiltinProgram(const std::string& name) const
+{
+    // The latest of that name: a second Initialize makes a new set (the earlier ones stay owned here).
+    for (auto it = mBuiltinPrograms.rbegin(); it != mBuiltinPrograms.rend(); ++it)
+        if ((*it)->mName == name)
+            return it->get();
+    return nullptr;
 }
 
 ShaderProgram* Graphics::FindLineProgram()

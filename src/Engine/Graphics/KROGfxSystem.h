@@ -2,7 +2,8 @@
 // The rendering system: one object (GetInstance<Graphics>) that sets up OpenGL on the window's context, keeps
 // the cameras and the per-space lists of drawables, batches coloured debug lines and builds the GPU objects
 // that come from files (models, shaders, programs), recording them in GfxResourceRegistry. The resource
-// importers call its loaders; the built-in programs (debug lines and two more) live only in the registry.
+// importers call its loaders. The built-in programs (debug lines, texture map, vertex colour) belong to the
+// system itself and are registered under their names; others may borrow them, never free them.
 //
 // There is no depth test: the order of the draws decides what covers what. Per frame: cameras by ascending
 // DrawOrder; per camera the opaque list of its space by ascending world z, then that space's translucent
@@ -14,7 +15,10 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace KRO
 {
@@ -39,7 +43,8 @@ class Graphics : public IBase
     // Installs the scene's clear hook "Graphics": a scene clear empties the camera list and both renderable
     // maps and forgets the editor camera object.
     Graphics();
-    // Deletes the debug line batch and forgets the line program; never deletes a camera or renderable.
+    // Deletes the debug line batch and the built-in programs (taking them out of the registry) and forgets the
+    // line program; never deletes a camera or renderable. The engine deletes the system before the context.
     ~Graphics() override;
     // The instance while one exists, else null; never creates one (for destructors running at exit).
     static Graphics* Live();
@@ -47,6 +52,9 @@ class Graphics : public IBase
     // Sets up OpenGL, the GUI, the built-in programs and the debug line batch. False, after the
     // "OpenGL Failed to initialize" box, when no OpenGL 3.3 context is current; start-up then stops.
     virtual bool Initialize();
+    // The built-in program of that name ("Line.shader", "TextureMap.shader", "VertexColor.shader") once
+    // Initialize has made it, else null. Owned by this system: a borrower gives it back before it is deleted.
+    ShaderProgram* BuiltinProgram(const std::string& name) const;
 
     // The game pass: the window cleared to (0, 0, 0, 0), then every enabled camera of an enabled space in
     // DrawOrder (stable), each over the whole window.
@@ -120,6 +128,7 @@ class Graphics : public IBase
         bool current = false;
     };
     std::unordered_map<Space*, OpaqueOrder> mOpaqueOrder;
+    std::vector<std::unique_ptr<ShaderProgram>> mBuiltinPrograms;
 
     // Takes the renderable's opaque entry out, if it has one.
     void EraseOpaque(const Renderable* renderable);

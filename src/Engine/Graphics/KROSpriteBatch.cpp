@@ -171,26 +171,6 @@ template <typename T> T* Loaded(const TResource<T>* resource)
     return resource ? resource->GetRawResource() : nullptr;
 }
 
-// The blend state of a sprite's own bind, for modes 0 to 2.
-void ApplyBlend(int32_t mode, const int32_t (&custom)[5])
-{
-    switch (mode)
-    {
-    case Renderable::kAlphaBlending:
-        glBlendEquation(GL_FUNC_ADD);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case Renderable::kAdditive:
-        glBlendEquation(GL_FUNC_ADD);
-        glBlendFunc(GL_ONE, GL_ONE);
-        break;
-    default:
-        glBlendEquation(static_cast<GLenum>(custom[0]));
-        glBlendFuncSeparate(static_cast<GLenum>(custom[1]), static_cast<GLenum>(custom[2]),
-                            static_cast<GLenum>(custom[3]), static_cast<GLenum>(custom[4]));
-        break;
-    }
-}
 } // namespace
 
 bool SpriteBatch::RunKey::operator==(const RunKey& o) const
@@ -349,7 +329,8 @@ void SpriteBatch::Flush()
 {
     if (mRun.empty())
         return;
-    ApplyBlend(mKey.mBlendMode, mKey.mBlend);
+    // The blend state of a sprite's own bind (runs hold modes 0 to 2 only).
+    ApplyBlendState(mKey.mBlendMode, mKey.mBlend[0], mKey.mBlend[1], mKey.mBlend[2], mKey.mBlend[3], mKey.mBlend[4]);
     KRO_CHECK_GL();
     DrawInstanced(mKey.mProgram, mKey.mModel, mKey.mTexture, mKey.mNoise, mRun.data(), mRun.size());
 

@@ -3,6 +3,7 @@
 #include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Animation/KROSpineData.h"
 #include "Engine/Animation/spine/spine.h"
+#include "Engine/Core/KROBlockKeys.h"
 #include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Graphics/Components/KROSkeletonRenderable.h"
@@ -30,33 +31,6 @@ namespace
 constexpr float kTargetHalfSquare = 50.0f;
 constexpr float kAirborneHeight = 200.0f;
 
-void ReportBadKey(const char* key, const char* wanted)
-{
-    Report("Bullet block", "key \"%s\" is not %s; the current value is kept", key, wanted);
-}
-
-template <typename T> void ReadNumber(const json& j, const char* key, T& out)
-{
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null())
-        return;
-    if (it->is_number())
-        out = it->get<T>();
-    else
-        ReportBadKey(key, "a number");
-}
-
-void ReadString(const json& j, const char* key, std::string& out)
-{
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null())
-        return;
-    if (it->is_string())
-        out = it->get<std::string>();
-    else
-        ReportBadKey(key, "a string");
-}
-
 // The fighter a projectile flies at on that object: one of the four characters, tried in this order, or
 // another character class (a class of its own over Fighter).
 Fighter* TargetOn(GameObject* object)
@@ -82,12 +56,13 @@ void Bullet::FromJson(const json& j)
 {
     if (!j.is_object())
         return;
-    ReadNumber(j, "Velocity", mVelocity);
-    ReadNumber(j, "Lifetime", mLifetime);
-    ReadNumber(j, "Skin", mSkin);
-    ReadString(j, "SpineDataFile", mSpineDataFile);
-    ReadNumber(j, "Playback Speed", mPlaybackSpeed);
-    ReadString(j, "mName", mName);
+    const BlockKeys keys(j, "Bullet block");
+    keys.Float("Velocity", mVelocity);
+    keys.Float("Lifetime", mLifetime);
+    keys.Int("Skin", mSkin);
+    keys.String("SpineDataFile", mSpineDataFile);
+    keys.Float("Playback Speed", mPlaybackSpeed);
+    keys.String("mName", mName);
 }
 
 void Bullet::ToJson(json& j) const

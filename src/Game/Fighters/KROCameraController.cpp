@@ -1,6 +1,6 @@
 #include "Game/Fighters/KROCameraController.h"
 
-#include "Engine/Core/KROCheckedNumber.h"
+#include "Engine/Core/KROBlockKeys.h"
 #include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSettings.h"
@@ -24,29 +24,6 @@ namespace KRO
 namespace
 {
 
-void ReadFloatKey(const json& j, const char* key, float& out)
-{
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null())
-        return;
-    if (it->is_number() && std::isfinite(it->get<double>()) &&
-        std::fabs(it->get<double>()) <= std::numeric_limits<float>::max())
-        out = CheckedNumber<float>(*it);
-    else
-        Report("CameraController block", "key \"%s\" is not a finite number; the current value is kept", key);
-}
-
-void ReadBoolKey(const json& j, const char* key, bool& out)
-{
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null())
-        return;
-    if (it->is_boolean())
-        out = it->get<bool>();
-    else
-        Report("CameraController block", "key \"%s\" is not a boolean; the current value is kept", key);
-}
-
 TransformComp* FindPlayerTransform(const char* tag)
 {
     for (Space* space : GetInstance<Scene>()->mSpaces)
@@ -61,13 +38,15 @@ void CameraController::FromJson(const json& j)
 {
     if (!j.is_object())
         return;
-    ReadFloatKey(j, "CameraOffset X", mOffset.x);
-    ReadFloatKey(j, "CameraOffset Y", mOffset.y);
-    ReadFloatKey(j, "Camera Speed", mFollowFactor);
-    ReadFloatKey(j, "Left Limit", mLeftLimit);
-    ReadFloatKey(j, "Right Limit", mRightLimit);
-    ReadFloatKey(j, "Camera X Speed", mXSpeed);
-    ReadBoolKey(j, "mbLimitingMainCam", mbLimitingMainCam);
+    const BlockKeys keys(j, "CameraController block");
+    constexpr const char* kFinite = "a finite number";
+    keys.Float("CameraOffset X", mOffset.x, kFinite);
+    keys.Float("CameraOffset Y", mOffset.y, kFinite);
+    keys.Float("Camera Speed", mFollowFactor, kFinite);
+    keys.Float("Left Limit", mLeftLimit, kFinite);
+    keys.Float("Right Limit", mRightLimit, kFinite);
+    keys.Float("Camera X Speed", mXSpeed, kFinite);
+    keys.Bool("mbLimitingMainCam", mbLimitingMainCam);
 }
 
 void CameraController::ToJson(json& j) const

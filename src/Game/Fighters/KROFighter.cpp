@@ -3,7 +3,7 @@
 #include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Audio/KROAudioComp.h"
 #include "Engine/Audio/KROAudioEvents.h"
-#include "Engine/Core/KROCheckedNumber.h"
+#include "Engine/Core/KROBlockKeys.h"
 #include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Core/KROSingleton.h"
@@ -59,49 +59,6 @@ GameObject* FindTagInScene(const std::string& tag)
     return nullptr;
 }
 
-// Typed reads of the block: a key of another JSON type is reported and the member keeps its value, so bad
-// data never ends the frame loop.
-void ReportBadKey(const char* key, const char* wanted)
-{
-    Report("Fighter block", "key \"%s\" is not %s; the current value is kept", key, wanted);
-}
-
-void ReadInt(const json& j, const char* key, int& out)
-{
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null())
-        return;
-    if (!it->is_number())
-        ReportBadKey(key, "a number");
-    else
-        try
-        {
-            out = CheckedNumber<int>(*it);
-        }
-        catch (const json::exception&)
-        {
-            ReportBadKey(key, "a whole number within the integer range");
-        }
-}
-
-void ReadNumber(const json& j, const char* key, float& out)
-{
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null())
-        return;
-    if (!it->is_number())
-        ReportBadKey(key, "a number");
-    else
-        try
-        {
-            out = CheckedNumber<float>(*it);
-        }
-        catch (const json::exception&)
-        {
-            ReportBadKey(key, "a finite number");
-        }
-}
-
 Fighter::TrainingFlagReader& TrainingReader()
 {
     static Fighter::TrainingFlagReader reader = nullptr;
@@ -135,14 +92,17 @@ void Fighter::FromJson(const json& j)
 {
     if (!j.is_object())
         return;
-    ReadInt(j, "Speed X", mSpeedX);
-    ReadInt(j, "Speed Y", mSpeedY);
-    ReadNumber(j, "Distance in air X", mDistanceInAirX);
-    ReadNumber(j, "Kick Attack Translation", mKickTranslation);
-    ReadNumber(j, "Horizontal Attack Translation", mHorizontalTranslation);
-    ReadNumber(j, "Vertical Attack Translation", mVerticalTranslation);
-    ReadNumber(j, "Time Scale", mTimeScale);
-    ReadNumber(j, "Slow Time", mSlowTime);
+    // A key of another JSON type is reported and the member keeps its value, so bad data never ends the frame
+    // loop.
+    const BlockKeys keys(j, "Fighter block");
+    keys.Int("Speed X", mSpeedX);
+    keys.Int("Speed Y", mSpeedY);
+    keys.Float("Distance in air X", mDistanceInAirX);
+    keys.Float("Kick Attack Translation", mKickTranslation);
+    keys.Float("Horizontal Attack Translation", mHorizontalTranslation);
+    keys.Float("Vertical Attack Translation", mVerticalTranslation);
+    keys.Float("Time Scale", mTimeScale);
+    keys.Float("Slow Time", mSlowTime);
 }
 
 void Fighter::ToJson(json& j) const

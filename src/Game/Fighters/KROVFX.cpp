@@ -2,6 +2,7 @@
 
 #include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Animation/spine/spine.h"
+#include "Engine/Core/KROBlockKeys.h"
 #include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Graphics/Components/KROSkeletonRenderable.h"
 #include "Engine/Scene/KROGameObject.h"
@@ -19,15 +20,7 @@ VFX::~VFX()
 
 void VFX::FromJson(const json& j)
 {
-    if (!j.is_object())
-        return;
-    auto it = j.find("animationName");
-    if (it == j.end() || it->is_null())
-        return;
-    if (it->is_string())
-        mAnimationName = it->get<std::string>();
-    else
-        Report("VFX block", "key \"animationName\" is not a string; the current value is kept");
+    BlockKeys(j, "VFX block").String("animationName", mAnimationName);
 }
 
 void VFX::ToJson(json& j) const

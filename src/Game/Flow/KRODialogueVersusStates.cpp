@@ -48,6 +48,15 @@ DialogueManager* DialogueState::Manager() const
     return static_cast<DialogueManager*>(mActor);
 }
 
+bool DialogueState::Resuming() const
+{
+    DialogueManager* m = Manager();
+    if (m->mReturnState.empty())
+        return false;
+    m->mReturnState.clear();
+    return true;
+}
+
 // ---- SetupDialogue --------------------------------------------------------------------------------------------
 
 void State_SetupDialogue::LogicEnter()

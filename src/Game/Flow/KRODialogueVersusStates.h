@@ -18,6 +18,8 @@ class DialogueState : public Logic::State
 {
   protected:
     DialogueManager* Manager() const;
+    // True when the state comes back from the pause menu (mReturnState is cleared then).
+    bool Resuming() const;
 };
 
 class State_SetupDialogue : public DialogueState

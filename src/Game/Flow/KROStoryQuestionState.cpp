@@ -44,12 +44,9 @@ const char* const kQuestions[2][3] = {
 
 void State_StoryModeQuestion::LogicEnter()
 {
-    DialogueManager* m = Manager();
-    if (!m->mReturnState.empty())
-    {
-        m->mReturnState.clear();
+    if (Resuming())
         return;
-    }
+    DialogueManager* m = Manager();
     m->ShowRightSpeaker(false);
     m->ShowLeftSpeaker(false);
     mQuestion = ReadSettingInt(Settings(), "QuestionDialogueNum", 0);

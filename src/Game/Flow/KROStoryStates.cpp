@@ -69,15 +69,6 @@ void PauseMusic(bool paused)
 
 // ---- Shared by the script states ------------------------------------------------------------------------------
 
-bool StoryScriptState::Resuming() const
-{
-    DialogueManager* m = Manager();
-    if (m->mReturnState.empty())
-        return false;
-    m->mReturnState.clear();
-    return true;
-}
-
 bool StoryScriptState::Pausing() const
 {
     return !Manager()->mReturnState.empty();
@@ -335,12 +326,9 @@ void State_StoryModeRightDialogue::SetSpeaker(const std::string& speaker, const 
 
 void State_StoryModeWelcome::LogicEnter()
 {
-    DialogueManager* m = Manager();
-    if (!m->mReturnState.empty())
-    {
-        m->mReturnState.clear();
+    if (Resuming())
         return;
-    }
+    DialogueManager* m = Manager();
     m->ShowRightSpeaker(false);
     m->ShowLeftSpeaker(false);
     m->ClearText();

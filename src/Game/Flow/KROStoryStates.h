@@ -37,8 +37,6 @@ class StoryScriptState : public DialogueState
     std::string mLine;
 
   protected:
-    // True when the state comes back from the pause menu (mReturnState is cleared then).
-    bool Resuming() const;
     // True when the state is being left towards the pause menu.
     bool Pausing() const;
     // The line "Dialogue_<index>" of `script`, or nothing.

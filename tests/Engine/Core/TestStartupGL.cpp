@@ -8,6 +8,7 @@
 #include "Engine/Platform/KROInput.h"
 #include "Engine/Platform/KROMessageBox.h"
 #include "Engine/Platform/KROWindow.h"
+#include "Support/EngineTest.h"
 #include "Support/NoPads.h"
 
 #include <SDL.h>
@@ -26,18 +27,16 @@ class StartupGLTest : public ::testing::Test
     void SetUp() override
     {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        DeleteAllSingletons();
+        mEngine.Begin(BoxAnswer::Ok);
         SetPadSource(&mNoPads);
-        SetMessageBoxRecording(true, BoxAnswer::Ok);
-        ClearRecordedMessageBoxes();
     }
     void TearDown() override
     {
-        DeleteAllSingletons();
+        mEngine.End();
         ShutdownPlatform();
         SetPadSource(nullptr);
-        SetMessageBoxRecording(false);
     }
+    KROTest::EngineReset mEngine;
     NoPads mNoPads;
 };
 

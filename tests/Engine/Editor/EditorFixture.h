@@ -12,6 +12,7 @@
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Support/EngineTest.h"
 #include "Support/TempFolder.h"
 
 #include <cstring>
@@ -32,6 +33,7 @@ class EditorFixture : public TempFolderTest
     void SetUp() override
     {
         TempFolderTest::SetUp();
+        mEngine.Begin();
         mOldCwd = std::filesystem::current_path();
         std::filesystem::current_path(mRoot);
         KRO::Window* window = KRO::GetInstance<KRO::Window>();
@@ -52,7 +54,7 @@ class EditorFixture : public TempFolderTest
         mEditor->Unload();
         KRO::Scene::SetClearHook("Editor", nullptr);
         delete mEditor;
-        KRO::DeleteAllSingletons();
+        mEngine.End();
         std::filesystem::current_path(mOldCwd);
         TempFolderTest::TearDown();
     }
@@ -95,6 +97,7 @@ class EditorFixture : public TempFolderTest
             input->mKeys[key] = 2;
     }
 
+    EngineReset mEngine;
     KRO::Editor* mEditor = nullptr;
     KRO::Space* mSpace = nullptr;
     std::filesystem::path mOldCwd;

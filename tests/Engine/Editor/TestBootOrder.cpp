@@ -225,7 +225,7 @@ class BootOrderTest : public KROTest::BootFolderTest
     {
         gLog = nullptr;
         Scene::SetLoadedHook("boot-test", nullptr);
-        DeleteAllSingletons();
+        mEngine.End(); // the singletons go before the platform does
         ShutdownPlatform();
         SetPadSource(nullptr);
         BootFolderTest::TearDown();

@@ -20,6 +20,7 @@
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Support/EngineTest.h"
 #include "Support/TempFolder.h"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ class EditorTest : public KROTest::TempFolderTest
     void SetUp() override
     {
         TempFolderTest::SetUp();
+        mEngine.Begin();
         Window* window = GetInstance<Window>();
         window->mWidth = kWindowWidth;
         window->mHeight = kWindowHeight;
@@ -64,7 +66,7 @@ class EditorTest : public KROTest::TempFolderTest
         Scene::SetClearHook("Editor", nullptr);
         GetInstance<Scene>()->ClearScene();
         delete mEditor;
-        DeleteAllSingletons();
+        mEngine.End();
         TempFolderTest::TearDown();
     }
 
@@ -88,6 +90,7 @@ class EditorTest : public KROTest::TempFolderTest
         std::filesystem::current_path(mRoot);
     }
 
+    KROTest::EngineReset mEngine;
     Editor* mEditor = nullptr;
     std::filesystem::path mOldCwd;
 };

@@ -17,6 +17,7 @@
 #include "Engine/Scene/KROScene.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Support/EngineTest.h"
 #include "Support/GLTestContext.h"
 #include "Support/NoPads.h"
 #include "Support/ScratchFolder.h"
@@ -83,7 +84,7 @@ class EditorGui : public ::testing::Test
                               std::filesystem::copy_options::recursive);
         mXdg.Set(mRoot + "/xdg");
         std::filesystem::current_path(mRoot);
-        SetMessageBoxRecording(true, BoxAnswer::Ignore);
+        mReset.Begin(BoxAnswer::Ignore);
         SetPadSource(&mPads);
 
         mEngine = new DrivenEngine();
@@ -108,10 +109,8 @@ class EditorGui : public ::testing::Test
             mEditor->Unload();
             delete mEditor;
         }
-        DeleteAllSingletons();
+        mReset.End();
         SetPadSource(nullptr);
-        ClearRecordedMessageBoxes();
-        SetMessageBoxRecording(false);
         std::filesystem::current_path(mSource);
         mXdg.Restore();
         KROTest::RemoveScratchFolder(mRoot);
@@ -256,6 +255,7 @@ class EditorGui : public ::testing::Test
     std::string mRoot;
     KROTest::XdgDataHomeOverride mXdg;
     KROTest::NoPads mPads;
+    KROTest::EngineReset mReset;
     DrivenEngine* mEngine = nullptr;
     Editor* mEditor = nullptr;
 };

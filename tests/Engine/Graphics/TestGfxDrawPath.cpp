@@ -87,8 +87,7 @@ class GfxDrawPathTest : public GfxTest
         auto* atlas = new TextureAtlas;
         atlas->Load(atlasPath.c_str());
         mAtlas = ProvideResource<TextureAtlas>("page.atlas", atlas, atlasPath);
-        ProvideResource<ShaderProgram>("VertexColor.shader", FindGfxResource<ShaderProgram>("VertexColor.shader"),
-                                       "data/Shaders/VertexColor.shader");
+        BorrowBuiltinProgram("VertexColor.shader");
         SolidTexture("white.png", 255, 255, 255, 255);
     }
 

@@ -6,6 +6,7 @@
 #include "Engine/Graphics/KROTexture.h"
 #include "Engine/Math/KRVec4.h"
 
+#include <memory>
 #include <thread>
 
 using namespace KRO;
@@ -43,6 +44,33 @@ TEST_F(GfxResourceTest, InitializeBuildsTheThreeBuiltInProgramsAndTheLineBatch)
     EXPECT_TRUE(RecordedMessageBoxes().empty());
     // Nothing above left an OpenGL error pending (glewInit's leftover included).
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(GfxResourceTest, TheBuiltInProgramsBelongToTheSystemAndLeaveTheRegistryWithIt)
+{
+    for (const char* name : {"Line.shader", "TextureMap.shader", "VertexColor.shader"})
+    {
+        ASSERT_NE(mGfx->BuiltinProgram(name), nullptr) << name;
+        EXPECT_EQ(mGfx->BuiltinProgram(name), FindGfxResource<ShaderProgram>(name)) << name;
+    }
+    EXPECT_EQ(mGfx->BuiltinProgram("Slider.shader"), nullptr);
+    // A program filed later under a built-in's name (as the importer of a descriptor files one) takes the
+    // registry's entry; the system's own program stays its own.
+    std::unique_ptr<ShaderProgram> loaded(mGfx->CreateShaderProgram("data/Shaders/VertexColor.shader",
+                                                                    GetResource<Shader>("VertexTransform.vert"),
+                                                                    GetResource<Shader>("VertexColor.frag")));
+    EXPECT_NE(mGfx->BuiltinProgram("VertexColor.shader"), loaded.get());
+    EXPECT_EQ(FindGfxResource<ShaderProgram>("VertexColor.shader"), loaded.get());
+
+    ReturnBorrowedPrograms();
+    DeleteAllSingletons();
+    mGfx = nullptr;
+    EXPECT_EQ(FindGfxResource<ShaderProgram>("Line.shader"), nullptr);
+    EXPECT_EQ(FindGfxResource<ShaderProgram>("TextureMap.shader"), nullptr);
+    EXPECT_EQ(FindGfxResource<ShaderProgram>("VertexColor.shader"), loaded.get()) << "not the system's to remove";
+    EXPECT_EQ(gLineProgram, nullptr);
+    UnregisterGfxObject("ShaderProgram", loaded.get());
+    EXPECT_EQ(FindGfxResource<ShaderProgram>("VertexColor.shader"), nullptr);
 }
 
 TEST_F(GfxResourceTest, EveryModelFileGivesTheSixVertexUnitQuad)

@@ -13,6 +13,7 @@
 #include "Engine/Scene/KROGameObject.h"
 #include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
+#include "Support/EngineTest.h"
 
 #include <cstdint>
 #include <memory>
@@ -82,6 +83,7 @@ class PhysicsWorld
   public:
     PhysicsWorld()
     {
+        mEngine.Begin();
         KRO::GetInstance<KRO::CollisionSystem>()->Initialize();
         KRO::SetFighterFacingReader([](const KRO::IComp* fighter)
                                     { return dynamic_cast<const Fighter*>(fighter)->mFacing; });
@@ -91,7 +93,7 @@ class PhysicsWorld
         for (KRO::Space* space : mSpaces)
             delete space;
         KRO::SetFighterFacingReader(nullptr);
-        KRO::DeleteAllSingletons();
+        mEngine.End();
     }
 
     KRO::Space* SpaceNamed(const std::string& name)
@@ -142,6 +144,8 @@ class PhysicsWorld
         system->Update();
     }
 
+    // Begun by the constructor and ended by the destructor, after the spaces are deleted.
+    KROTest::EngineReset mEngine;
     std::vector<KRO::Space*> mSpaces;
     std::vector<std::unique_ptr<Box>> mBoxes;
 };

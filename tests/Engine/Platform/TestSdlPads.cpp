@@ -4,6 +4,7 @@
 #include "Engine/Platform/KROFRC.h"
 #include "Engine/Platform/KROGamepad.h"
 #include "Engine/Platform/KROInput.h"
+#include "Support/EngineTest.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -119,7 +120,7 @@ class SdlPadTest : public ::testing::Test
     void SetUp() override
     {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        DeleteAllSingletons();
+        mEngine.Begin();
         SetPadSource(nullptr);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
         GetInstance<FRC>()->mDt = 0.5;
@@ -128,7 +129,7 @@ class SdlPadTest : public ::testing::Test
     }
     void TearDown() override
     {
-        DeleteAllSingletons();
+        mEngine.End();
         CloseSdlPads();
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
@@ -147,6 +148,7 @@ class SdlPadTest : public ::testing::Test
         return gGamepads[index].mbConnected;
     }
 
+    KROTest::EngineReset mEngine;
     Input* mInput = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Platform/KROMessageBox.h"
+#include "Support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,8 @@ class WindowTest : public ::testing::Test
     void SetUp() override
     {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        DeleteAllSingletons();
+        mEngine.Begin(BoxAnswer::Ok);
         SetPadSource(&mPads);
-        SetMessageBoxRecording(true, BoxAnswer::Ok);
         mEvents = new WindowEventRecorder();
         mWindow = GetInstance<Window>();
         ASSERT_TRUE(mWindow->Create()) << "needs an X display";
@@ -37,11 +37,10 @@ class WindowTest : public ::testing::Test
     }
     void TearDown() override
     {
-        DeleteAllSingletons();
+        mEngine.End();
         ShutdownPlatform();
         delete mEvents;
         SetPadSource(nullptr);
-        SetMessageBoxRecording(false);
     }
 
     // Lets the X server deliver what it has and pumps it through the window procedure.
@@ -56,6 +55,7 @@ class WindowTest : public ::testing::Test
     void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     uint32_t Id() const { return SDL_GetWindowID(gWindowHandle); }
 
+    KROTest::EngineReset mEngine;
     FakePadSource mPads;
     WindowEventRecorder* mEvents = nullptr;
     Window* mWindow = nullptr;

@@ -7,6 +7,7 @@
 #include "Engine/Platform/KROClock.h"
 #include "Engine/Platform/KROFRC.h"
 #include "Engine/Platform/KROMessageBox.h"
+#include "Support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ class WindowProcTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        DeleteAllSingletons();
+        mEngine.Begin();
         SetPadSource(&mPads);
         mWindow = GetInstance<Window>();
         mInput = GetInstance<Input>();
@@ -39,12 +40,13 @@ class WindowProcTest : public ::testing::Test
     }
     void TearDown() override
     {
-        DeleteAllSingletons();
+        mEngine.End();
         SetPadSource(nullptr);
         SetClockSource(nullptr);
     }
     void Send(const SDL_Event& e) { mWindow->WindowProc(e); }
 
+    KROTest::EngineReset mEngine;
     FakePadSource mPads;
     Window* mWindow = nullptr;
     Input* mInput = nullptr;
@@ -252,7 +254,6 @@ class WindowCreateFailure : public WindowProcTest
     {
         WindowProcTest::SetUp();
         SetMessageBoxRecording(true, BoxAnswer::Ok);
-        ClearRecordedMessageBoxes();
         if (const char* old = std::getenv("SDL_VIDEODRIVER"))
             mOldDriver = old;
     }
@@ -263,8 +264,6 @@ class WindowCreateFailure : public WindowProcTest
             unsetenv("SDL_VIDEODRIVER");
         else
             setenv("SDL_VIDEODRIVER", mOldDriver.c_str(), 1);
-        ClearRecordedMessageBoxes();
-        SetMessageBoxRecording(false);
         WindowProcTest::TearDown();
     }
     std::string mOldDriver;

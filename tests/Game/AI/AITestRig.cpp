@@ -46,7 +46,7 @@ GameObject* MakeFighterObject(Space* space, const char* tag, float x, Fighter** 
 
 AIRig::AIRig(int aiSetting)
 {
-    DeleteAllSingletons();
+    mEngine.Begin();
     gNow = 50.0;
     SetClockSource(&FakeNow);
     GameRandom::Seed(1);
@@ -64,7 +64,7 @@ AIRig::AIRig(int aiSetting)
 AIRig::~AIRig()
 {
     GetInstance<Scene>()->DestroySpaces();
-    DeleteAllSingletons();
+    mEngine.End();
     SetClockSource(nullptr);
 }
 

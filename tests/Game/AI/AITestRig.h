@@ -15,6 +15,7 @@
 #include "Game/Fighters/KROFightEvents.h"
 #include "Game/Fighters/KROFighter.h"
 #include "Game/KROGameRandom.h"
+#include "Support/EngineTest.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,6 +49,10 @@ class AIRig
     // `aiSetting` < 0: no "AI" key in the settings.
     explicit AIRig(int aiSetting = -1);
     ~AIRig();
+
+    // Declared first: it resets the singletons and records boxes and reports before anything below exists,
+    // and resets them again after.
+    KROTest::EngineReset mEngine;
 
     // The computer's object "Player2" at x 0 facing +1 with an AI component of type T; the opponent
     // "Player1" at x 2000. Both in the space "Main". Runs the component's OnCreate and LateInitialize.

@@ -1,6 +1,9 @@
 #pragma once
-// What the fighter tests share: a fixture with the frame driver and the two-fighter scene, and recorders of
-// the fight's broadcast events and of a fighter's sounds.
+// What the fighter tests share: a fixture with the frame driver and the two-fighter scene, readers of a
+// fighter's pending state and animation, and recorders of hits, of the fight's broadcast events and of a
+// fighter's sounds.
+#include "Engine/Animation/KROSkeletonAnimComp.h"
+#include "Engine/Animation/spine/spine.h"
 #include "Engine/Audio/KROAudioEvents.h"
 #include "Engine/Core/KROEvents.h"
 #include "Engine/Core/KROSingleton.h"
@@ -19,6 +22,39 @@
 
 namespace KROTest::Fight
 {
+
+// The action state the fighter asked to enter and has not entered yet, or "-".
+inline std::string Pending(const KRO::Fighter* f)
+{
+    const KRO::Logic::StateMachine* m = f->mActionMachine;
+    return m->mNext != m->mCurrent ? m->mNext->mName : std::string("-");
+}
+
+// The animation on the fighter's first track, or "" when none plays.
+inline std::string Playing(const KRO::Fighter* f)
+{
+    const spine::TrackEntry* entry = f->mSkeleton->mAnimState->getCurrent(0);
+    return entry ? entry->getAnimation()->getName() : std::string();
+}
+
+// Keeps every hit it hears (subscribe OnHit): kind, damage and reaction, and who struck last.
+struct HitLog
+{
+    bool OnHit(KRO::HitEvent* e)
+    {
+        mHits.push_back({e->mAttackKind, e->mDamage, e->mReaction ? e->mReaction : ""});
+        mAttackerIsPlayer1 = e->mbAttackerIsPlayer1;
+        return false;
+    }
+    struct Row
+    {
+        int mKind;
+        int mDamage;
+        std::string mReaction;
+    };
+    std::vector<Row> mHits;
+    bool mAttackerIsPlayer1 = false;
+};
 
 // Keeps every broadcast fight event it hears, in arrival order, as short text lines.
 struct FightLog

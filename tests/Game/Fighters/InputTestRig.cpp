@@ -32,7 +32,7 @@ std::vector<std::string> Player::Names() const
 
 InputRig::InputRig()
 {
-    DeleteAllSingletons();
+    mEngine.Begin();
     gNow = 100.0;
     SetClockSource(&FakeNow);
     SetPadSource(&mPads);
@@ -46,7 +46,7 @@ InputRig::~InputRig()
     for (auto& p : mPlayers)
         delete p->mObject;
     mPlayers.clear();
-    DeleteAllSingletons();
+    mEngine.End();
     SetPadSource(nullptr);
     SetClockSource(nullptr);
 }

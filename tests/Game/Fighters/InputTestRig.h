@@ -13,6 +13,7 @@
 #include "Game/Fighters/KROFightEvents.h"
 #include "Game/Fighters/KROFighter.h"
 #include "Game/Fighters/KROInputComp.h"
+#include "Support/EngineTest.h"
 
 #include <cmath>
 #include <memory>
@@ -102,6 +103,10 @@ class InputRig
 
     InputRig();
     ~InputRig();
+
+    // Declared first: it resets the singletons and records boxes and reports before anything below exists,
+    // and resets them again after.
+    KROTest::EngineReset mEngine;
 
     // An object with the tag (and name) `tag` and an InputComp, started the way its object starts it; with
     // `linked` a stand-in Yokai first, facing `facing`.

@@ -21,12 +21,6 @@ namespace
 
 using namespace KRO;
 
-std::string Pending(const Fighter* f)
-{
-    const Logic::StateMachine* m = f->mActionMachine;
-    return m->mNext != m->mCurrent ? m->mNext->mName : std::string("-");
-}
-
 class BulletTest : public FightTest
 {
   protected:

@@ -28,36 +28,6 @@ namespace
 
 using namespace KRO;
 
-std::string Pending(const Fighter* f)
-{
-    const Logic::StateMachine* m = f->mActionMachine;
-    return m->mNext != m->mCurrent ? m->mNext->mName : std::string("-");
-}
-
-std::string Playing(const Fighter* f)
-{
-    const spine::TrackEntry* entry = f->mSkeleton->mAnimState->getCurrent(0);
-    return entry ? entry->getAnimation()->getName() : std::string();
-}
-
-struct HitLog
-{
-    bool OnHit(HitEvent* e)
-    {
-        mHits.push_back({e->mAttackKind, e->mDamage, e->mReaction ? e->mReaction : ""});
-        mAttackerIsPlayer1 = e->mbAttackerIsPlayer1;
-        return false;
-    }
-    struct Row
-    {
-        int mKind;
-        int mDamage;
-        std::string mReaction;
-    };
-    std::vector<Row> mHits;
-    bool mAttackerIsPlayer1 = false;
-};
-
 class CatTest : public FightTest
 {
   protected:

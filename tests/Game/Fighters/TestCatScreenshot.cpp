@@ -60,6 +60,7 @@ class CatScreenshotTest : public GfxTest
     }
     void TearDown() override
     {
+        ReturnBorrowedPrograms();
         mDriver.reset();
         GfxTest::TearDown();
     }

@@ -56,6 +56,7 @@ class CharacterScreenshotTest : public GfxTest
     }
     void TearDown() override
     {
+        ReturnBorrowedPrograms();
         mDriver.reset();
         GfxTest::TearDown();
     }

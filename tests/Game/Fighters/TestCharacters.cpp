@@ -37,34 +37,6 @@ namespace
 
 using namespace KRO;
 
-std::string Pending(const Fighter* f)
-{
-    const Logic::StateMachine* m = f->mActionMachine;
-    return m->mNext != m->mCurrent ? m->mNext->mName : std::string("-");
-}
-
-std::string Playing(const Fighter* f)
-{
-    const spine::TrackEntry* entry = f->mSkeleton->mAnimState->getCurrent(0);
-    return entry ? entry->getAnimation()->getName() : std::string();
-}
-
-struct HitLog
-{
-    bool OnHit(HitEvent* e)
-    {
-        mHits.push_back({e->mAttackKind, e->mDamage, e->mReaction ? e->mReaction : ""});
-        return false;
-    }
-    struct Row
-    {
-        int mKind;
-        int mDamage;
-        std::string mReaction;
-    };
-    std::vector<Row> mHits;
-};
-
 const char* kTypes[] = {"Yokai", "Moth", "Cat", "Mafia"};
 
 // A skeleton with the character's names where every animation has a length of its own (0.5 s, 0.51 s, ...;

@@ -16,18 +16,6 @@ namespace
 
 using namespace KRO;
 
-std::string Pending(const Fighter* f)
-{
-    const Logic::StateMachine* m = f->mActionMachine;
-    return m->mNext != m->mCurrent ? m->mNext->mName : std::string("-");
-}
-
-std::string PlayingAnimation(const Fighter* f)
-{
-    const spine::TrackEntry* entry = f->mSkeleton->mAnimState->getCurrent(0);
-    return entry ? entry->getAnimation()->getName() : std::string();
-}
-
 TEST_F(FightTest, CommandRulesTable)
 {
     struct Case
@@ -205,7 +193,7 @@ TEST_F(FightTest, AnAirAttackPlaysOncePerJumpAndItsFinEndsTheJump)
     EXPECT_EQ(Pending(mP1), "-");
     mDriver->Step();
     EXPECT_EQ(State(mP1), "JumpUp");
-    EXPECT_EQ(PlayingAnimation(mP1), "Atk_vertical");
+    EXPECT_EQ(Playing(mP1), "Atk_vertical");
     // The second attack of the jump does nothing.
     const float trackTime = mP1->mSkeleton->mAnimState->getCurrent(0)->getTrackTime();
     Command(mP1, "Vertical");
@@ -213,7 +201,7 @@ TEST_F(FightTest, AnAirAttackPlaysOncePerJumpAndItsFinEndsTheJump)
     EXPECT_FLOAT_EQ(mP1->mSkeleton->mAnimState->getCurrent(0)->getTrackTime(), trackTime);
     // The next phases keep the air animation.
     ASSERT_TRUE(mDriver->StepUntil([&] { return State(mP1) == "JumpApex" || State(mP1) == "Idle"; }, 30));
-    EXPECT_EQ(PlayingAnimation(mP1), "Atk_vertical");
+    EXPECT_EQ(Playing(mP1), "Atk_vertical");
     // Its "fin" (a ground attack's) puts the fighter in Idle in mid-air.
     ASSERT_TRUE(mDriver->StepUntil([&] { return State(mP1) == "Idle"; }, 60));
     EXPECT_GT(mP1->mTransform->mLocal.position.y, -250.0f);

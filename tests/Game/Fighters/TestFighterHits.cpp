@@ -17,12 +17,6 @@ namespace
 
 using namespace KRO;
 
-std::string Pending(const Fighter* f)
-{
-    const Logic::StateMachine* m = f->mActionMachine;
-    return m->mNext != m->mCurrent ? m->mNext->mName : std::string("-");
-}
-
 void PlaceAt(Fighter* f, float x, float y = -317.0f)
 {
     f->mTransform->mLocal.position.x = x;

@@ -3,6 +3,7 @@
 // and boot folders, the game's component types, and the scene loaded and late-started as the frame loop does.
 // Frames run the logic update and the spaces' update at a fixed 1/60 s; keys are set in the input table the
 // way Input::Update leaves them (1 held, 2 pressed this frame).
+#include "Support/EngineTest.h"
 #include "Support/GLTest.h"
 #include "Support/ScratchFolder.h"
 
@@ -39,6 +40,8 @@ class DialogueSceneTest : public KRO::Test::GLTest
 {
   protected:
     static constexpr double kDt = 1.0 / 60.0;
+    // The suite shares one booted set of systems.
+    static inline EngineReset sEngine;
 
     static void SetUpTestSuite()
     {
@@ -47,7 +50,7 @@ class DialogueSceneTest : public KRO::Test::GLTest
         if (!gl)
             return;
         gl->Bind();
-        SetMessageBoxRecording(true);
+        sEngine.Begin();
         Window* window = GetInstance<Window>();
         window->mWidth = gl->mWidth;
         window->mHeight = gl->mHeight;
@@ -61,8 +64,7 @@ class DialogueSceneTest : public KRO::Test::GLTest
     static void TearDownTestSuite()
     {
         KRO::GetInstance<KRO::Scene>()->ClearScene();
-        KRO::DeleteAllSingletons();
-        KRO::SetMessageBoxRecording(false);
+        sEngine.End();
     }
 
     void SetUp() override

@@ -19,6 +19,7 @@
 #include "Game/UI/KROButton.h"
 #include "Game/UI/KROButtonsManager.h"
 #include "Game/UI/KROMenuCommon.h"
+#include "Support/EngineTest.h"
 #include "Support/ScratchFolder.h"
 
 #include <SDL.h>
@@ -107,10 +108,8 @@ class MenuTest : public ::testing::Test
     void SetUp() override
     {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        KRO::DeleteAllSingletons();
+        mReset.Begin(KRO::BoxAnswer::Ok);
         KRO::SetPadSource(&mPads);
-        KRO::SetMessageBoxRecording(true, KRO::BoxAnswer::Ok);
-        KRO::ClearRecordedMessageBoxes();
         mScratch = MakeScratchFolder("menus");
         ASSERT_FALSE(mScratch.empty());
         mXdg.Set(mScratch);
@@ -137,10 +136,9 @@ class MenuTest : public ::testing::Test
             mState->Unload();
             delete mState;
         }
-        KRO::DeleteAllSingletons();
+        mReset.End();
         KRO::ShutdownPlatform();
         KRO::SetPadSource(nullptr);
-        KRO::SetMessageBoxRecording(false);
         mXdg.Restore();
         RemoveScratchFolder(mScratch);
     }
@@ -229,6 +227,7 @@ class MenuTest : public ::testing::Test
         KRO::GetInstance<KRO::EventSystem>()->Subscribe(object, &log, &SoundLog::OnSfx);
     }
 
+    KROTest::EngineReset mReset;
     TestPads mPads;
     MenuEngine* mEngine = nullptr;
     KRO::Editor* mState = nullptr;

@@ -10,6 +10,7 @@
 #include "Game/UI/KROSettingsButtons.h"
 #include "Game/UI/KROSlider.h"
 #include "Game/UI/KROSliderButton.h"
+#include "Support/EngineTest.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -24,8 +25,13 @@ namespace
 class MenuBlocks : public ::testing::Test
 {
   protected:
-    static void SetUpTestSuite() { Editor::RegisterComponentTypes(); }
-    static void TearDownTestSuite() { DeleteAllSingletons(); }
+    static void SetUpTestSuite()
+    {
+        sEngine.Begin();
+        Editor::RegisterComponentTypes();
+    }
+    static void TearDownTestSuite() { sEngine.End(); }
+    static inline KROTest::EngineReset sEngine;
 };
 
 const json kNeighbours = {{"bTop", "Up"}, {"bBottom", "Down"}, {"bLeft", "Left"}, {"bRight", "Right"}};

@@ -18,32 +18,6 @@
 namespace KRO
 {
 
-namespace
-{
-// The same modes as a sprite's: a particle draw must not inherit whatever blend the previous draw left.
-void ApplyBlendMode(const Renderable& r)
-{
-    switch (r.mBlendMode)
-    {
-    case Renderable::kAlphaBlending:
-        glBlendEquation(GL_FUNC_ADD);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case Renderable::kAdditive:
-        glBlendEquation(GL_FUNC_ADD);
-        glBlendFunc(GL_ONE, GL_ONE);
-        break;
-    case Renderable::kCustomBlending:
-        glBlendEquation(static_cast<GLenum>(r.mBlendEq));
-        glBlendFuncSeparate(static_cast<GLenum>(r.mBlendSrcRGB), static_cast<GLenum>(r.mBlendDstRGB),
-                            static_cast<GLenum>(r.mBlendSrcA), static_cast<GLenum>(r.mBlendDstA));
-        break;
-    default:
-        break;
-    }
-}
-} // namespace
-
 EmitterProperties* ParticleEmitter::GetProperties() const
 {
     return mProperties ? mProperties->GetRawResource() : nullptr;
@@ -108,7 +82,8 @@ void ParticleEmitter::Render()
         glBindVertexArray(0);
         return;
     }
-    ApplyBlendMode(*this);
+    // The same modes as a sprite's: a particle draw must not inherit whatever blend the previous draw left.
+    ApplyBlendState(mBlendMode, mBlendEq, mBlendSrcRGB, mBlendDstRGB, mBlendSrcA, mBlendDstA);
     // Without an image there is nothing to sample: unit 0 is cleared rather than showing the last draw's.
     const Texture* image = settings->ParticleTexture();
     const GLuint imageId = image && image->GLName() ? image->GLName() : 0;

@@ -56,6 +56,28 @@ Renderable::~Renderable()
             gfx->RemoveRenderable(this);
 }
 
+void ApplyBlendState(int32_t mode, int32_t equation, int32_t srcRGB, int32_t dstRGB, int32_t srcA, int32_t dstA)
+{
+    switch (mode)
+    {
+    case Renderable::kAlphaBlending:
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case Renderable::kAdditive:
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFunc(GL_ONE, GL_ONE);
+        break;
+    case Renderable::kCustomBlending:
+        glBlendEquation(static_cast<GLenum>(equation));
+        glBlendFuncSeparate(static_cast<GLenum>(srcRGB), static_cast<GLenum>(dstRGB), static_cast<GLenum>(srcA),
+                            static_cast<GLenum>(dstA));
+        break;
+    default:
+        break;
+    }
+}
+
 void Renderable::Initialize()
 {
     GetInstance<Graphics>()->AddRenderable(this);
@@ -130,24 +152,7 @@ void Renderable::Bind(bool on, const KRMtx44& parent)
         return;
     }
 
-    switch (mBlendMode)
-    {
-    case kAlphaBlending:
-        glBlendEquation(GL_FUNC_ADD);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case kAdditive:
-        glBlendEquation(GL_FUNC_ADD);
-        glBlendFunc(GL_ONE, GL_ONE);
-        break;
-    case kCustomBlending:
-        glBlendEquation(static_cast<GLenum>(mBlendEq));
-        glBlendFuncSeparate(static_cast<GLenum>(mBlendSrcRGB), static_cast<GLenum>(mBlendDstRGB),
-                            static_cast<GLenum>(mBlendSrcA), static_cast<GLenum>(mBlendDstA));
-        break;
-    default:
-        break; // any other stored mode keeps the blend state of the previous draw
-    }
+    ApplyBlendState(mBlendMode, mBlendEq, mBlendSrcRGB, mBlendDstRGB, mBlendSrcA, mBlendDstA);
     KRO_CHECK_GL();
 
     if (model->mVAO)

@@ -50,6 +50,10 @@ extern const int32_t kBlendEquations[kBlendEquationCount];
 // The name the inspector shows for a factor: "GL_ZERO" for a value not in the table.
 const char* BlendFactorNameOf(int32_t value);
 
+// Sets the GL blend state of a blending mode (Renderable::kAlphaBlending, kAdditive, or kCustomBlending with
+// the given equation and factors); any other mode leaves the state of the previous draw as it is.
+void ApplyBlendState(int32_t mode, int32_t equation, int32_t srcRGB, int32_t dstRGB, int32_t srcA, int32_t dstA);
+
 class Renderable : public IComp
 {
     KRO_RTTI(Renderable, IComp)

@@ -75,6 +75,7 @@ class TestStageScreenshotTest : public GfxTest
     }
     void TearDown() override
     {
+        ReturnBorrowedPrograms();
         mDriver.reset();
         GfxTest::TearDown();
     }

@@ -1,4 +1,4 @@
-#include "FuzzComponents.h"
+#include "Game/KROComponentTypes.h"
 
 #include "Engine/Animation/KROSkeletonAnimComp.h"
 #include "Engine/Audio/KROAudioComp.h"
@@ -13,9 +13,6 @@
 #include "Engine/Logic/KROLogicComp.h"
 #include "Engine/Physics/KROCollider.h"
 #include "Engine/Physics/KRORigidBody.h"
-#include "Engine/Scene/KROGameObject.h"
-#include "Engine/Scene/KROScene.h"
-#include "Engine/Scene/KROSpace.h"
 #include "Engine/Scene/KROTransformComp.h"
 #include "Game/AI/KROAIComp.h"
 #include "Game/AI/KROCharacterAIComps.h"
@@ -50,12 +47,13 @@
 #include "Game/UI/KROSlider.h"
 #include "Game/UI/KROSliderButton.h"
 
-namespace KROFuzz
+namespace KRO
 {
 
-void RegisterComponents()
+void RegisterComponentTypes()
 {
-    using namespace KRO;
+    // The game's order. The fighters', menus' and screens' components join this list at their places,
+    // marked below, once their classes exist.
     Factory* factory = GetInstance<Factory>();
     factory->Register<IComp>();
     factory->Register<LogicComp>();
@@ -105,6 +103,7 @@ void RegisterComponents()
     factory->Register<VFXManager>();
     factory->Register<LifeBar>();
     factory->Register<FrameFreeze>();
+    // (CatAIComp and MafiaAIComp are not in the list: they register at their first typed create.)
     factory->Register<YokaiAIComp>();
     factory->Register<MothAIComp>();
     factory->Register<AIComp>();
@@ -119,4 +118,4 @@ void RegisterComponents()
     factory->Register<AIDifficulty>();
 }
 
-} // namespace KROFuzz
+} // namespace KRO
