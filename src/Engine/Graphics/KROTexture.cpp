@@ -182,9 +182,20 @@ bool DecodeWithLibpng(const std::vector<uint8_t>& file, uint8_t*& pixels, int32_
     return true;
 }
 
+// The formats the texture importer takes (".png" and ".jpg"), told by their first bytes. stb_image reads many
+// more, guessing some (TGA) from a header alone, and not all of those readers are safe with damaged files (a
+// 16-bit PNM of 14 bytes reads outside its buffer), so a file of any other kind is refused as damaged.
+bool IsPngOrJpeg(const std::vector<uint8_t>& file)
+{
+    static const uint8_t kPng[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+    static const uint8_t kJpeg[3] = {0xff, 0xd8, 0xff};
+    return (file.size() >= 8 && std::memcmp(file.data(), kPng, 8) == 0) ||
+           (file.size() >= 3 && std::memcmp(file.data(), kJpeg, 3) == 0);
+}
+
 bool DecodeWithStb(const std::vector<uint8_t>& file, uint8_t*& pixels, int32_t& width, int32_t& height)
 {
-    if (file.size() > size_t(INT32_MAX))
+    if (file.size() > size_t(INT32_MAX) || !IsPngOrJpeg(file))
         return false;
     int w = 0;
     int h = 0;

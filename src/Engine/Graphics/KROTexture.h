@@ -23,7 +23,8 @@ constexpr int64_t kMaxImagePixels = int64_t(8192) * 8192;
 
 // Decodes `path` into a new RGBA array (width x height x 4 bytes, bottom row first, owned by the caller,
 // free with delete[]). Grey and RGB sources come out with alpha 255. False, with the outputs untouched,
-// when the file cannot be opened or decoded, or holds an image larger than the limits above. PNGs of up to 8 bits a
+// when the file cannot be opened or decoded, is neither a PNG nor a JPEG, or holds an image larger than the limits
+// above. PNGs of up to 8 bits a
 // channel without colour or gamma chunks go through libpng (quicker), everything else, and any file libpng refuses,
 // through stb_image; both give the same pixels.
 bool LoadImageRGBA(const char* path, uint8_t*& pixels, int32_t& width, int32_t& height);

@@ -212,6 +212,9 @@ TEST(ImageDecode, ADamagedPngFailsAsStbImageFailsItWithTheOutputsUntouched)
         {"over_the_pixel_limit", overPixels},
         {"over_the_side_limit", overSide},
         {"tga_of_16000_squared", hugeTga},
+        // A 16-bit binary PNM header with no pixels: stb_image's reader of it reads outside the file.
+        {"pnm_of_16_bits", "P66\r666\r6666?"},
+        {"jpeg_signature_only", Bytes({0xff, 0xd8, 0xff})},
     };
     for (const Case& c : cases)
     {
