@@ -2,6 +2,7 @@
 // What the GL benchmarks share: the window and graphics start-up, the resources every scene draws with, a
 // counter of the GL draw calls, and the two timed loops of a frame (the CPU's submission alone, and the wait
 // for the GPU plus the buffer swap). Needs a display (run under Xvfb with Mesa).
+#include "AllocationCounter.h"
 #include "Support/GLTestContext.h"
 
 #include "Engine/Graphics/KROModel.h"
@@ -79,6 +80,20 @@ template <typename F> double MillisecondsOf(F&& work)
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The counters of a pass measured against one batched draw of the same quads: pass_ms, batched_ms, x_batched,
+// allocs_per_frame (of the last pass) and allocs_total (every allocation of the process so far, the proof that
+// the counter counts). `pass` and `batched` are summed over the iterations. Inline, so that only the benchmarks
+// that use it link the allocation counter.
+inline void ReportAgainstBatched(benchmark::State& state, double pass, double batched, int64_t allocations)
+{
+    const double n = static_cast<double>(state.iterations());
+    state.counters["pass_ms"] = pass / n;
+    state.counters["batched_ms"] = batched / n;
+    state.counters["x_batched"] = pass / batched;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations);
+    state.counters["allocs_total"] = static_cast<double>(AllocationCount());
 }
 
 // One scene of type S, built on first use and left to the end of the process: the engine's registries it fills

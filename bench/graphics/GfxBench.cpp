@@ -109,13 +109,7 @@ void BM_SubmitVsBatched2000Sprites(benchmark::State& state)
         glFinish();
         state.SetIterationTime(frame / 1000.0);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["pass_ms"] = pass / n;
-    state.counters["batched_ms"] = batched / n;
-    state.counters["x_batched"] = pass / batched;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations);
-    // Proof that the counter counts: every allocation of the process so far.
-    state.counters["allocs_total"] = static_cast<double>(AllocationCount());
+    ReportAgainstBatched(state, pass, batched, allocations);
 }
 BENCHMARK(BM_SubmitVsBatched2000Sprites)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -33,8 +33,7 @@ bool IsColourChunk(const uint8_t* type)
 // image data.
 bool LibpngMatchesStb(const std::vector<uint8_t>& file)
 {
-    static const uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
-    if (file.size() < 8 + 8 + 13 || std::memcmp(file.data(), kSignature, 8) != 0)
+    if (file.size() < 8 + 8 + 13 || !StartsAsPng(file.data(), file.size()))
         return false;
     size_t at = 8;
     bool first = true;
@@ -187,10 +186,8 @@ bool DecodeWithLibpng(const std::vector<uint8_t>& file, uint8_t*& pixels, int32_
 // 16-bit PNM of 14 bytes reads outside its buffer), so a file of any other kind is refused as damaged.
 bool IsPngOrJpeg(const std::vector<uint8_t>& file)
 {
-    static const uint8_t kPng[8] = {137, 80, 78, 71, 13, 10, 26, 10};
     static const uint8_t kJpeg[3] = {0xff, 0xd8, 0xff};
-    return (file.size() >= 8 && std::memcmp(file.data(), kPng, 8) == 0) ||
-           (file.size() >= 3 && std::memcmp(file.data(), kJpeg, 3) == 0);
+    return StartsAsPng(file.data(), file.size()) || (file.size() >= 3 && std::memcmp(file.data(), kJpeg, 3) == 0);
 }
 
 bool DecodeWithStb(const std::vector<uint8_t>& file, uint8_t*& pixels, int32_t& width, int32_t& height)
@@ -224,6 +221,12 @@ bool DecodeWithStb(const std::vector<uint8_t>& file, uint8_t*& pixels, int32_t& 
 }
 
 } // namespace
+
+bool StartsAsPng(const uint8_t* bytes, size_t size)
+{
+    static const uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+    return bytes && size >= 8 && std::memcmp(bytes, kSignature, 8) == 0;
+}
 
 bool LoadImageRGBA(const char* path, uint8_t*& pixels, int32_t& width, int32_t& height)
 {

@@ -10,6 +10,7 @@
 // that do not read its pixels (filters, deletion).
 #include "Engine/Core/KROBase.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace KRO
@@ -20,6 +21,9 @@ namespace KRO
 // gigabytes before the missing pixel data is noticed.
 constexpr int32_t kMaxImageSide = 16384;
 constexpr int64_t kMaxImagePixels = int64_t(8192) * 8192;
+
+// True when `bytes` begins with the eight-byte PNG signature.
+bool StartsAsPng(const uint8_t* bytes, size_t size);
 
 // Decodes `path` into a new RGBA array (width x height x 4 bytes, bottom row first, owned by the caller,
 // free with delete[]). Grey and RGB sources come out with alpha 255. False, with the outputs untouched,

@@ -77,8 +77,7 @@ uint64_t PixelCountOnDisk(const std::string& path)
         return 0;
     const size_t got = std::fread(head, 1, sizeof(head), file);
     std::fclose(file);
-    static const uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
-    if (got < sizeof(head) || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+    if (got < sizeof(head) || !StartsAsPng(head, got) || std::memcmp(head + 12, "IHDR", 4) != 0)
         return 0;
     auto word = [&](int at) {
         return (uint32_t(head[at]) << 24) | (uint32_t(head[at + 1]) << 16) | (uint32_t(head[at + 2]) << 8) |
