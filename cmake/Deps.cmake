@@ -2,6 +2,7 @@
 find_package(SDL2 CONFIG REQUIRED)
 set(OpenGL_GL_PREFERENCE GLVND)
 find_package(OpenGL REQUIRED)
+find_package(X11 REQUIRED)
 find_package(GLEW REQUIRED)
 find_package(nlohmann_json 3.10 CONFIG REQUIRED)
 find_package(PkgConfig REQUIRED)

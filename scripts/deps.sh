@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config clang-format
   googletest libgtest-dev libbenchmark-dev
-  libsdl2-dev libsdl2-mixer-dev libmpg123-dev libsndfile1-dev
+  libsdl2-dev libsdl2-mixer-dev libmpg123-dev libsndfile1-dev libx11-dev
   libglew-dev libgl-dev libgl1-mesa-dri mesa-utils
   nlohmann-json3-dev libstb-dev libpng-dev libimgui-dev
   xvfb xauth x11-utils xdotool openbox

@@ -115,7 +115,9 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state)
     state.counters["since_main_ms"] = 1000.0 * std::chrono::duration<double>(gFirst.mAt - gProgramStart).count();
     // The stages, each from the end of the one before: up to the GL context (window, input, clock,
     // importers, graphics and GUI), language tables, audio, the remaining systems, component registration,
-    // the resource scan, the texture decode, the first scene (less its font bakes, shown apart as fonts),
+    // the resource scan, the start of the texture decode (the pictures decode in the background from there;
+    // the first scene's own pictures are decoded when it asks for them, in its time), the first scene (less its
+    // font bakes, shown apart as fonts),
     // full screen, the scene start, the rest of the editor's load, the late start and the first frame.
     // <stage>_ms is the time on the clock; <stage>_cpu_ms the processor time of every thread of the process,
     // the steadier figure on a busy machine. after_gl_ms is everything after the GL context.
@@ -141,6 +143,8 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state)
         lastCpu = mark.mCpuSeconds;
     }
     state.counters["fonts_ms"] = 1000.0 * BootStageTime("fonts");
+    // The main thread's wait at the finish of the background decode, after the first frame (not part of it).
+    state.counters["texture_wait_ms"] = 1000.0 * BootStageTime("texture_wait");
     // Each font's atlas ready for drawing: rasterised, checked against its PNG and in its texture.
     if (BootStagePieces("fonts") > 0)
         state.counters["ms_per_atlas"] = 1000.0 * BootStageTime("fonts") / BootStagePieces("fonts");

@@ -159,6 +159,9 @@ void MainEngine::RunFrame(IGameState* state)
     ClearDebugLines();
     RenderGui();
     Present();
+    // The boot's pictures, decoding in the background while the first frame was built, are in from here on.
+    if (ResourceManager* resources = FindInstance<ResourceManager>())
+        resources->FinishPendingLoad();
     frc->FrameEnd();
 }
 

@@ -128,7 +128,7 @@ void Editor::Load()
         resources->LoadFolder(folder);
     MarkBootStage("resource_scan");
 
-    LoadTexturesParallel();
+    LoadTexturesInBackground();
     MarkBootStage("texture_decode");
 
     if (!mScene->LoadScene(kIntroScenePath))

@@ -11,6 +11,7 @@
 #include "Engine/Platform/KROInput.h"
 #include "Engine/Platform/KROKeyCodes.h"
 #include "Engine/Platform/KROMessageBox.h"
+#include "Engine/Platform/KROWindowManagerCheck.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -143,7 +144,10 @@ void Window::SetFullscreen(bool on)
                 SDL_SetWindowPosition(gWindowHandle, bounds.x, bounds.y);
                 SDL_SetWindowSize(gWindowHandle, bounds.w, bounds.h);
             }
-            SDL_SetWindowFullscreen(gWindowHandle, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            // The request goes to the window manager; SDL waits up to 100 ms for an answer that, without one,
+            // never comes (the window is already over the display then).
+            if (WindowManagerRunning(gWindowHandle))
+                SDL_SetWindowFullscreen(gWindowHandle, SDL_WINDOW_FULLSCREEN_DESKTOP);
             SDL_RaiseWindow(gWindowHandle);
         }
         StoreClientSize(width, height);

@@ -37,6 +37,8 @@ ResourceManager::~ResourceManager()
 
 void ResourceManager::Shutdown()
 {
+    // Its threads write into objects about to be freed.
+    FinishPendingLoad();
     // Moved out first: an object's destructor that asks the manager for something finds empty tables, never a
     // half-freed one.
     auto resources = std::move(mResources);
@@ -92,6 +94,7 @@ IResource* ResourceManager::LoadResource(const char* path, bool reload, bool def
     else
     {
         wrapper = entry->second.get();
+        WaitIfPending(wrapper);
         if (reload)
         {
             if (std::unique_ptr<IResource> fresh{ImportReported(importer, path)})
@@ -134,7 +137,38 @@ IResource* ResourceManager::FindResource(const std::string& typeName, const std:
     if (table == mResources.end())
         return nullptr;
     auto it = table->second.find(name);
-    return it == table->second.end() ? nullptr : it->second.get();
+    if (it == table->second.end())
+        return nullptr;
+    WaitIfPending(it->second.get());
+    return it->second.get();
+}
+
+void ResourceManager::SetPendingLoad(std::set<const IResource*> wrappers, std::unique_ptr<IPendingLoad> load)
+{
+    FinishPendingLoad();
+    mPendingWrappers = std::move(wrappers);
+    mPendingLoad = std::move(load);
+}
+
+void ResourceManager::FinishPendingLoad()
+{
+    // Taken out first: the finish itself looks wrappers up (the default image) and must not come back here.
+    std::unique_ptr<IPendingLoad> load = std::move(mPendingLoad);
+    mPendingWrappers.clear();
+    if (load)
+        load->Finish();
+}
+
+void ResourceManager::WaitIfPending(const IResource* wrapper) const
+{
+    // A lookup that hands out a wrapper still being filled completes it first: the manager itself is never
+    // const, only the lookup's promise to load nothing new.
+    if (!mPendingLoad || !IsPending(wrapper))
+        return;
+    auto* self = const_cast<ResourceManager*>(this);
+    self->mPendingWrappers.erase(wrapper);
+    if (!self->mPendingLoad->Complete(wrapper))
+        self->FinishPendingLoad();
 }
 
 void ResourceManager::LoadFolder(const char* folder)

@@ -18,12 +18,25 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace KRO
 {
 
 inline constexpr const char* kDefaultImagePath = "data/Images/Default.png";
+
+// A load that fills registered wrappers from another thread; its calls all come from the main thread.
+class IPendingLoad
+{
+  public:
+    virtual ~IPendingLoad() = default;
+    // Gives `wrapper`, one of this load's, its object now (waiting for its decode, or doing it). False when
+    // it cannot be done alone, and the whole load must be finished.
+    virtual bool Complete(const IResource* wrapper) = 0;
+    // Gives every wrapper not completed yet its object.
+    virtual void Finish() = 0;
+};
 
 class ResourceManager : public IBase
 {
@@ -50,8 +63,17 @@ class ResourceManager : public IBase
 
     // The wrapper filed under `name` (file name with extension, no folder) in T's table; never null. A name
     // never registered gets a new empty wrapper without touching the disk; a registered wrapper that has no
-    // object yet is loaded now. Callers test GetRawResource() for null.
+    // object yet is loaded now (one a background load is filling is completed first). Callers test
+    // GetRawResource() for null.
     template <typename T> TResource<T>* GetResource(const char* name);
+
+    // A load running in the background (the boot's texture decode) that gives `wrappers` their objects. Whatever
+    // would hand out, look up or load one of them first has the load complete that one; Shutdown and the frame
+    // loop, once a frame is on screen, finish the whole load. One at a time: a pending one is finished first.
+    void SetPendingLoad(std::set<const IResource*> wrappers, std::unique_ptr<IPendingLoad> load);
+    // Finishes the pending load; nothing when there is none.
+    void FinishPendingLoad();
+    bool IsPending(const IResource* wrapper) const { return mPendingWrappers.count(wrapper) != 0; }
 
     // Registers (without loading) every file of one folder ("data/Fonts/", ending with a separator), in name
     // order. Sub-folders are not entered.
@@ -77,12 +99,17 @@ class ResourceManager : public IBase
     std::map<std::string, std::unique_ptr<IResourceImporter>> mImporters;
 
   private:
+    // Has the pending load fill `wrapper` now, when it is one of its wrappers.
+    void WaitIfPending(const IResource* wrapper) const;
     // Registers and loads the default image when it is not loaded yet; nothing when it already is.
     void EnsureDefaultImage();
     // A wrapper filed under a name holds another wrapper type (two object types sharing one type name, a
     // programmer's mistake): reported once, and a stray empty wrapper, kept in this slot, is handed out.
     std::unique_ptr<IResource>& StraySlot(const std::string& typeName, const std::string& name);
     std::map<std::string, std::unique_ptr<IResource>> mStrays;
+    // The background load, if one is running (see SetPendingLoad), and its wrappers not yet filled.
+    std::set<const IResource*> mPendingWrappers;
+    std::unique_ptr<IPendingLoad> mPendingLoad;
 };
 
 template <typename T> TResource<T>* ResourceManager::GetResource(const char* name)
@@ -109,6 +136,8 @@ template <typename T> TResource<T>* ResourceManager::GetResource(const char* nam
         }
         return static_cast<TResource<T>*>(stray.get());
     }
+    if (!typed->GetRawResource())
+        WaitIfPending(typed);
     if (!typed->GetRawResource())
     {
         // Copied: the load stores a new path into this very wrapper.

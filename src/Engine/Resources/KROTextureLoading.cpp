@@ -1,5 +1,6 @@
 #include "Engine/Resources/KROTextureLoading.h"
 
+#include "Engine/Core/KROBootTimeline.h"
 #include "Engine/Core/KRODiagnostics.h"
 #include "Engine/Core/KROFactory.h"
 #include "Engine/Core/KROSingleton.h"
@@ -10,13 +11,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <sched.h>
 #include <set>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace KRO
@@ -84,6 +90,11 @@ uint64_t PixelCountOnDisk(const std::string& path)
                head[at + 3];
     };
     return uint64_t(word(16)) * uint64_t(word(20));
+}
+
+size_t BackgroundWorkers(size_t cores)
+{
+    return std::max<size_t>(1, (cores + 1) / 2);
 }
 
 size_t CoreCount()
@@ -214,26 +225,29 @@ void LoadTexturesParallel()
     LoadTexturesParallel(TextureLoadOptions());
 }
 
-TextureLoadReport LoadTexturesParallel(const TextureLoadOptions& options)
+namespace
 {
-    struct Job
-    {
-        TResource<Texture>* mWrapper;
-        Texture* mTexture;
-        std::string mFullPath; // a copy: the workers read it while the main thread goes on
-    };
 
+struct TextureJob
+{
+    TResource<Texture>* mWrapper;
+    Texture* mTexture;
+    std::string mFullPath; // a copy: the workers read it while the main thread goes on
+};
+
+// One texture for every registered wrapper that holds none yet, except the atlas beside a font not baked yet:
+// the bake fills that wrapper (the font importer), so its page, the largest picture of all, is not decoded.
+std::vector<TextureJob> CollectTextureJobs()
+{
     Factory* factory = GetInstance<Factory>();
     ResourceManager* resources = GetInstance<ResourceManager>();
-    // The atlas beside a font not baked yet gets its pixels from the bake itself (the font importer fills
-    // the wrapper), so its page, the largest picture of all, is not decoded here.
     const std::set<std::string> atlasesToBake = FontAtlasesToBake();
     auto& table = resources->mResources[Texture::GetStaticType()->mName];
-    std::vector<Job> jobs;
+    std::vector<TextureJob> jobs;
     for (auto& entry : table)
     {
         auto* wrapper = dynamic_cast<TResource<Texture>*>(entry.second.get());
-        if (!wrapper || wrapper->GetRawResource())
+        if (!wrapper || wrapper->GetRawResource() || resources->IsPending(wrapper))
             continue;
         if (atlasesToBake.count(NativePath(wrapper->mFilePath.mFullPath)))
             continue;
@@ -242,16 +256,15 @@ TextureLoadReport LoadTexturesParallel(const TextureLoadOptions& options)
         if (!texture)
             continue;
         texture->mName = wrapper->mName;
-        jobs.push_back(Job{wrapper, texture, wrapper->mFilePath.mFullPath});
+        jobs.push_back(TextureJob{wrapper, texture, wrapper->mFilePath.mFullPath});
     }
+    return jobs;
+}
 
-    TextureLoadReport report;
-    report.mTextures = jobs.size();
-    if (jobs.empty())
-        return report;
-
-    // Largest first: the pool's wall time is at least its last job's, and the names that sort last may
-    // well be the biggest pages.
+// The jobs' indices, largest picture first: the pool's wall time is at least its last job's, and the names
+// that sort last may well be the biggest pages.
+std::vector<size_t> LargestFirst(const std::vector<TextureJob>& jobs)
+{
     std::vector<size_t> order(jobs.size());
     std::vector<uint64_t> pixels(jobs.size());
     for (size_t i = 0; i < jobs.size(); ++i)
@@ -260,42 +273,221 @@ TextureLoadReport LoadTexturesParallel(const TextureLoadOptions& options)
         pixels[i] = PixelCountOnDisk(NativePath(jobs[i].mFullPath));
     }
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pixels[a] > pixels[b]; });
+    return order;
+}
 
-    auto decode = [&](size_t k)
-    {
-        Job& job = jobs[order[k]];
-        if (options.mDecode)
-            options.mDecode(job.mTexture, job.mFullPath);
-        else
-            job.mTexture->LoadPixels(NativePath(job.mFullPath).c_str());
-    };
-    report.mWorkers = RunOrderedDecodePool(
-        jobs.size(), options.mMaxWorkers, decode, [](size_t) {}, options.mStartWorker);
+void DecodeJob(const TextureJob& job, const TextureLoadOptions& options)
+{
+    if (options.mDecode)
+        options.mDecode(job.mTexture, job.mFullPath);
+    else
+        job.mTexture->LoadPixels(NativePath(job.mFullPath).c_str());
+}
 
+// Main thread, the job's decode done: the wrapper takes its texture (its pixels sent at the first draw).
+// False for a file that gave no image, which is left to FillWrappers.
+bool FillWrapper(TextureJob& job)
+{
+    Texture* texture = job.mTexture;
+    if (texture->mWidth * texture->mHeight == 0)
+        return false;
+    texture->CreateGLTexture();
+    texture->DeferUpload();
+    // Filled in place, keeping its name and path: sprites and the editor may hold this wrapper already.
+    job.mWrapper->SetRawResource(texture, false);
+    return true;
+}
+
+// Main thread, every decode done: the wrappers not filled yet (`filled`, when given, says which are) take
+// their textures in table order, then the damaged files are reported (each showing the default image when
+// it can).
+void FillWrappers(std::vector<TextureJob>& jobs, TextureLoadReport& report, const std::vector<char>* filled = nullptr)
+{
     std::vector<size_t> damaged;
     for (size_t i = 0; i < jobs.size(); ++i)
     {
-        Job& job = jobs[i];
+        if (filled && (*filled)[i])
+            continue;
+        TextureJob& job = jobs[i];
+        if (FillWrapper(job))
+            continue;
         Texture* texture = job.mTexture;
         texture->CreateGLTexture();
-        // Sent at the first draw: a start pays only for what its first frames show.
-        texture->DeferUpload();
-        if (texture->mWidth * texture->mHeight == 0)
-        {
-            ++report.mFailed;
-            if (!job.mFullPath.empty() && PathExists(job.mFullPath))
-                damaged.push_back(i);
-            else
-                Report("Texture", "Texture \"%s\": no image could be read from \"%s\"; it stays empty",
-                       texture->mName.c_str(), job.mFullPath.c_str());
-        }
-        // Filled in place, keeping its name and path: sprites and the editor may hold this wrapper already.
+        ++report.mFailed;
+        if (!job.mFullPath.empty() && PathExists(job.mFullPath))
+            damaged.push_back(i);
+        else
+            Report("Texture", "Texture \"%s\": no image could be read from \"%s\"; it stays empty",
+                   texture->mName.c_str(), job.mFullPath.c_str());
         job.mWrapper->SetRawResource(texture, false);
     }
     // After every wrapper is filled: the default image may be one of this load's own files.
     for (size_t i : damaged)
         ReportDamagedImage(jobs[i].mTexture, jobs[i].mFullPath);
+}
+
+// The boot's decode while the boot goes on: workers take the jobs largest first, and the main thread can
+// claim any job not started yet (a picture the first scene asks for) and decode it itself, or wait for it.
+class BackgroundTextureLoad : public IPendingLoad
+{
+  public:
+    explicit BackgroundTextureLoad(std::vector<TextureJob> jobs)
+        : mJobs(std::move(jobs)), mOrder(LargestFirst(mJobs)), mState(new std::atomic<int>[mJobs.size()]),
+          mFilled(mJobs.size(), 0)
+    {
+        for (size_t i = 0; i < mJobs.size(); ++i)
+            mState[i] = kWaiting;
+    }
+    ~BackgroundTextureLoad() override
+    {
+        // Every job taken (the main thread takes what is left), so each worker returns.
+        for (size_t i = 0; i < mJobs.size(); ++i)
+            WaitFor(i);
+        for (std::thread& worker : mWorkers)
+            worker.join();
+    }
+
+    // Starts the workers (BackgroundWorkers), each at a lower priority than the boot itself; the number started.
+    size_t Start()
+    {
+        const size_t wanted = std::min(BackgroundWorkers(CoreCount()), mJobs.size());
+        for (size_t i = 0; i < wanted; ++i)
+        {
+            std::thread thread;
+            if (!StartStdThread(thread,
+                                [this]
+                                {
+                                    // Linux gives each thread its own nice value.
+                                    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+                                    Work();
+                                }))
+                break;
+            mWorkers.push_back(std::move(thread));
+        }
+        return mWorkers.size();
+    }
+
+    bool Complete(const IResource* wrapper) override
+    {
+
+        for (size_t i = 0; i < mJobs.size(); ++i)
+            if (mJobs[i].mWrapper == wrapper && !mFilled[i])
+            {
+                WaitFor(i);
+                if (!FillWrapper(mJobs[i]))
+                    return false;
+                mFilled[i] = 1;
+            }
+        return true;
+    }
+
+    void Finish() override
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < mJobs.size(); ++i)
+            WaitFor(i);
+        AddBootStageTime("texture_wait",
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        TextureLoadReport report;
+        FillWrappers(mJobs, report, &mFilled);
+        std::fill(mFilled.begin(), mFilled.end(), 1);
+    }
+
+  private:
+    enum : int
+    {
+        kWaiting,
+        kDecoding,
+        kDone
+    };
+
+    bool Claim(size_t job)
+    {
+        int expected = kWaiting;
+        return mState[job].compare_exchange_strong(expected, kDecoding);
+    }
+
+    void Run(size_t job)
+    {
+        RunGuarded([this](size_t index) { DecodeJob(mJobs[index], TextureLoadOptions()); }, job);
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mState[job] = kDone;
+        }
+        mDoneChanged.notify_all();
+    }
+
+    void Work()
+    {
+        for (;;)
+        {
+            const size_t k = mNext.fetch_add(1);
+            if (k >= mOrder.size())
+                return;
+            if (Claim(mOrder[k]))
+                Run(mOrder[k]);
+        }
+    }
+
+    // Main thread: job `job` decoded, by itself when no worker has taken it yet.
+    void WaitFor(size_t job)
+    {
+        if (Claim(job))
+        {
+            Run(job);
+            return;
+        }
+        std::unique_lock<std::mutex> lock(mMutex);
+        mDoneChanged.wait(lock, [&] { return mState[job] == kDone; });
+    }
+
+    std::vector<TextureJob> mJobs;
+    std::vector<size_t> mOrder;
+    std::unique_ptr<std::atomic<int>[]> mState;
+    std::vector<char> mFilled; // wrappers given their texture already
+    std::atomic<size_t> mNext{0};
+    std::mutex mMutex;
+    std::condition_variable mDoneChanged;
+    std::vector<std::thread> mWorkers;
+};
+
+} // namespace
+
+TextureLoadReport LoadTexturesParallel(const TextureLoadOptions& options)
+{
+    // A background load still running owns some of these wrappers: it is finished first.
+    GetInstance<ResourceManager>()->FinishPendingLoad();
+    std::vector<TextureJob> jobs = CollectTextureJobs();
+    TextureLoadReport report;
+    report.mTextures = jobs.size();
+    if (jobs.empty())
+        return report;
+
+    const std::vector<size_t> order = LargestFirst(jobs);
+    report.mWorkers = RunOrderedDecodePool(
+        jobs.size(), options.mMaxWorkers, [&](size_t k) { DecodeJob(jobs[order[k]], options); }, [](size_t) {},
+        options.mStartWorker);
+    FillWrappers(jobs, report);
     return report;
+}
+
+void LoadTexturesInBackground()
+{
+    ResourceManager* resources = GetInstance<ResourceManager>();
+    resources->FinishPendingLoad();
+    std::vector<TextureJob> jobs = CollectTextureJobs();
+    if (jobs.empty())
+        return;
+    std::set<const IResource*> wrappers;
+    for (const TextureJob& job : jobs)
+        wrappers.insert(job.mWrapper);
+    auto load = std::make_unique<BackgroundTextureLoad>(std::move(jobs));
+    if (load->Start() == 0)
+    {
+        load->Finish(); // no thread at all: the main thread decodes everything now
+        return;
+    }
+    resources->SetPendingLoad(std::move(wrappers), std::move(load));
 }
 
 } // namespace KRO

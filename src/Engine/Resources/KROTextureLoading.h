@@ -1,6 +1,7 @@
 #pragma once
 // Parallel texture loading: the boot registers every image of the data folders without reading it, then
-// LoadTexturesParallel decodes all of them at once on worker threads and uploads them on the main thread.
+// decodes all of them at once on worker threads (LoadTexturesParallel, or LoadTexturesInBackground while the
+// boot goes on) and fills their wrappers on the main thread.
 //
 // Threads: at most one worker per core, each taking the next texture in table order. A worker only decodes
 // (the texture's pixels, width and height, nothing else); the main thread, which owns the OpenGL context,
@@ -35,6 +36,9 @@ uint64_t PixelCountOnDisk(const std::string& path);
 
 // The number of cores this process may run on; at least 1.
 size_t CoreCount();
+// The decode workers of a background load on `cores` cores: half of them (at least one), so the boot's own
+// thread and the GL driver's keep the rest while the first frame is built.
+size_t BackgroundWorkers(size_t cores);
 
 // Runs decode(i) for every i in [0, count) on at most `maxWorkers` worker threads (0: CoreCount(); never
 // more threads than jobs), the workers taking the jobs in index order. On the calling thread, finish(i) runs
@@ -79,5 +83,16 @@ std::set<std::string> FontAtlasesToBake();
 // context current.
 void LoadTexturesParallel();
 TextureLoadReport LoadTexturesParallel(const TextureLoadOptions& options);
+
+// The boot's form of LoadTexturesParallel (the usual decode, the same wrappers): it returns at once and the
+// pictures decode on BackgroundWorkers(CoreCount()) threads of low priority, largest first, while the boot goes
+// on to its first frame. Until then the wrappers stay empty; the resource manager holds the load as pending.
+// A lookup of one of them (a picture the first scene shows) has that one decoded now (by the main thread itself
+// when no worker has taken it yet) and filled at once; a file that gives no image there finishes the whole
+// load. The rest are filled in table order, and the damaged files reported, when the load is finished: at the
+// resource manager's shutdown, and at the latest after the first frame on screen (the frame loop). When no
+// thread can be started, the main thread decodes and fills everything before returning. The main thread's
+// wait at the finish adds to the boot stage "texture_wait".
+void LoadTexturesInBackground();
 
 } // namespace KRO

@@ -44,13 +44,14 @@ struct BootLog
     bool mComponentsKnownAtScan = false; //   whether every component type was creatable by name,
     bool mDefaultsKnownAtScan = false;   //   whether the camera defaults were in place
     bool mSceneLoaded = false;           // when the first scene was read:
-    bool mTexturesLoadedAtScene = false; //   every registered texture held its image,
+    bool mTexturesLoadedAtScene = false; //   every registered texture had its image on the way,
     bool mFullScreenAtScene = true;      //   the window was still framed,
     bool mEditorCameraAtScene = true;    //   there was no editor camera yet
     size_t mChildrenAfterLoad = 0;       // objects of the current space right after Load (before late start)
     std::vector<uint8_t> mCorner;        // a pixel of the first frame, read before the swap
     int mFrames = 0;
-    bool mReleasedWithWindowOpen = false; // the resources were released while the window (its GL context) lived
+    bool mTexturesPendingAtSecondFrame = true; // a texture wrapper was still empty when the second frame was shown
+    bool mReleasedWithWindowOpen = false;      // the resources were released while the window (its GL context) lived
 };
 
 BootLog* gLog = nullptr;
@@ -95,9 +96,13 @@ class WatchedEditor : public Editor
                              []
                              {
                                  gLog->mSceneLoaded = true;
+                                 // Held, or still decoding in the background: then whoever asks for it
+                                 // has it completed first.
+                                 ResourceManager* resources = GetInstance<ResourceManager>();
                                  bool loaded = true;
-                                 for (const auto& entry : GetInstance<ResourceManager>()->mResources["Texture"])
-                                     loaded = loaded && entry.second->GetRawResource();
+                                 for (const auto& entry : resources->mResources["Texture"])
+                                     loaded = loaded && (entry.second->GetRawResource() ||
+                                                         resources->IsPending(entry.second.get()));
                                  gLog->mTexturesLoadedAtScene = loaded;
                                  gLog->mFullScreenAtScene = GetInstance<Window>()->mbFullscreen;
                                  gLog->mEditorCameraAtScene = GetInstance<Graphics>()->mEditorCamera != nullptr;
@@ -159,6 +164,15 @@ class BootEngine : public MainEngine
     void Present() override
     {
         ++gLog->mFrames;
+        if (gLog->mFrames == 2)
+        {
+            // The pictures still decoding at the first frame were all put in after it.
+            bool pending = false;
+            for (const auto& entry : GetInstance<ResourceManager>()->mResources["Texture"])
+                pending = pending || GetInstance<ResourceManager>()->IsPending(entry.second.get()) ||
+                          !entry.second->GetRawResource();
+            gLog->mTexturesPendingAtSecondFrame = pending;
+        }
         if (gLog->mFrames == 1)
         {
             gLog->mCorner.assign(4, 0);
@@ -294,6 +308,7 @@ TEST_F(BootOrderTest, TheGameBootsInOrderIntoItsFirstSceneAndDrawsIt)
     EXPECT_NEAR(mLog.mCorner[1], 102, 2);
     EXPECT_NEAR(mLog.mCorner[2], 153, 2);
     EXPECT_EQ(mLog.mFrames, 2);
+    EXPECT_FALSE(mLog.mTexturesPendingAtSecondFrame);
 
     // The shutdown releases every resource while the window still lives.
     EXPECT_TRUE(mLog.mReleasedWithWindowOpen);

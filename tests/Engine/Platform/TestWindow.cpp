@@ -1,15 +1,19 @@
 // The real window under X (the test run's Xvfb, no window manager): creation with its GL context, sizes,
-// full screen, the cursor position and messages pushed through SDL's own queue.
+// full screen (with and without a window manager's mark), the cursor position and messages pushed through
+// SDL's own queue.
+#include "FakeWindowManager.h"
 #include "PlatformTestSupport.h"
 
 #include "Engine/Core/KROMainEngine.h"
 #include "Engine/Core/KROSingleton.h"
 #include "Engine/Platform/KROMessageBox.h"
+#include "Engine/Platform/KROWindowManagerCheck.h"
 #include "Support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -134,8 +138,13 @@ TEST_F(WindowTest, FullScreenCoversTheDisplayAndComesBackWithTheSameClientSize)
     SDL_Rect display{};
     ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
     EXPECT_EQ(mEvents->mEvents[0], std::make_pair(float(display.w), float(display.h)));
-    EXPECT_EQ(SDL_GetWindowFlags(gWindowHandle) & SDL_WINDOW_FULLSCREEN_DESKTOP, SDL_WINDOW_FULLSCREEN_DESKTOP);
     Settle();
+    int fw = 0, fh = 0, fx = -1, fy = -1;
+    SDL_GetWindowSize(gWindowHandle, &fw, &fh);
+    SDL_GetWindowPosition(gWindowHandle, &fx, &fy);
+    EXPECT_EQ(std::make_tuple(fx, fy, fw, fh), std::make_tuple(display.x, display.y, display.w, display.h));
+    // No window manager here: SDL is not asked (it would only wait for an answer that never comes).
+    EXPECT_FALSE(SDL_GetWindowFlags(gWindowHandle) & SDL_WINDOW_FULLSCREEN);
 
     mWindow->SetFullscreen(false);
     Settle();
@@ -149,6 +158,32 @@ TEST_F(WindowTest, FullScreenCoversTheDisplayAndComesBackWithTheSameClientSize)
     EXPECT_EQ(y, 10);
     EXPECT_EQ(mWindow->mWidth, 1600);
     EXPECT_EQ(mWindow->mHeight, 900);
+}
+
+TEST_F(WindowTest, AWindowManagersMarkSaysWhetherOneRuns)
+{
+    EXPECT_FALSE(WindowManagerRunning(gWindowHandle)) << "the test's X server runs none";
+    EXPECT_FALSE(WindowManagerRunning(nullptr));
+    {
+        KROTest::FakeWindowManagerMark mark(gWindowHandle);
+        EXPECT_TRUE(WindowManagerRunning(gWindowHandle));
+        mark.LeaveStale();
+        EXPECT_FALSE(WindowManagerRunning(gWindowHandle)) << "the root names a window that is gone";
+    }
+    EXPECT_FALSE(WindowManagerRunning(gWindowHandle));
+}
+
+TEST_F(WindowTest, WithAWindowManagerFullScreenIsAskedOfIt)
+{
+    Settle();
+    KROTest::FakeWindowManagerMark mark(gWindowHandle);
+    mWindow->SetFullscreen(true);
+    EXPECT_EQ(SDL_GetWindowFlags(gWindowHandle) & SDL_WINDOW_FULLSCREEN_DESKTOP, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    EXPECT_EQ(std::make_pair(mWindow->mWidth, mWindow->mHeight), std::make_pair(display.w, display.h));
+    mWindow->SetFullscreen(false);
+    EXPECT_FALSE(SDL_GetWindowFlags(gWindowHandle) & SDL_WINDOW_FULLSCREEN);
 }
 
 TEST_F(WindowTest, WindowedModeAfterFullScreenFitsOnTheDisplay)

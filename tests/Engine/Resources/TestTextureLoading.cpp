@@ -9,6 +9,7 @@
 
 #include <GL/glew.h>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -317,4 +318,117 @@ TEST_F(TextureLoadingTest, ADamagedDefaultImageStaysEmptyAndSaysSo)
               std::string::npos)
         << all;
     EXPECT_NE(all.find("Default.png\" is damaged"), std::string::npos) << all;
+}
+
+// The boot's background load: nothing is filled behind the main thread's back; a lookup completes its one
+// picture at once; the finish gives every other wrapper what the parallel load gives it, reports included.
+class BackgroundTextureLoadTest : public TextureLoadingTest
+{
+  protected:
+    // The wrapper as filed, without any lookup (a lookup would complete it).
+    static TResource<Texture>* Filed(const std::string& name)
+    {
+        auto& table = Resources()->mResources["Texture"];
+        auto it = table.find(name);
+        return it == table.end() ? nullptr : dynamic_cast<TResource<Texture>*>(it->second.get());
+    }
+
+    static std::string ReportsDuring(const std::function<void()>& action)
+    {
+        SetReportRecording(true);
+        ClearRecordedReports();
+        action();
+        std::string all;
+        for (const RecordedReport& r : RecordedReports())
+            all += r.mText + "\n";
+        SetReportRecording(false);
+        ClearRecordedReports();
+        return all;
+    }
+
+    // The scan follows the pictures; a wrapper fetched before it holds nothing yet.
+    void WriteSet()
+    {
+        WriteFile(Path("data/Images/A_broken.png"), "\x89PNG\r\n\x1a\n cut short");
+        WritePng("data/Images/Default.png", 3, 2, 9);
+        WritePng("data/Images/big.png", 12, 10, 1);
+        WritePng("data/Images/small.png", 5, 4, 2);
+        Resources()->LoadFolder("data/Images/");
+    }
+};
+
+TEST_F(BackgroundTextureLoadTest, TheFinishFillsEveryWrapperAsTheParallelLoadDoes)
+{
+    WriteSet();
+    std::string reports = ReportsDuring(LoadTexturesInBackground);
+    EXPECT_EQ(reports.find("A_broken.png"), std::string::npos) << "reported only once the load is finished";
+    for (const char* name : {"A_broken.png", "Default.png", "big.png", "small.png"})
+    {
+        EXPECT_TRUE(Resources()->IsPending(Filed(name))) << name;
+        EXPECT_EQ(Filed(name)->GetRawResource(), nullptr) << name;
+    }
+
+    reports = ReportsDuring([] { Resources()->FinishPendingLoad(); });
+    EXPECT_NE(reports.find("A_broken.png\" is damaged (no image could be read from it); the default image stands in"),
+              std::string::npos)
+        << reports;
+    struct Expected
+    {
+        const char* mName;
+        int mWidth;
+        int mHeight;
+        int mSeed;
+    };
+    for (const Expected& e : {Expected{"A_broken.png", 3, 2, 9}, Expected{"Default.png", 3, 2, 9},
+                              Expected{"big.png", 12, 10, 1}, Expected{"small.png", 5, 4, 2}})
+    {
+        EXPECT_FALSE(Resources()->IsPending(Filed(e.mName))) << e.mName;
+        const Texture* texture = Filed(e.mName)->GetRawResource();
+        ASSERT_NE(texture, nullptr) << e.mName;
+        EXPECT_EQ(GLSize(texture), std::make_pair(e.mWidth, e.mHeight)) << e.mName;
+        EXPECT_EQ(GLPixel(texture, e.mWidth - 1, 0),
+                  (std::vector<int>{(e.mWidth - 1) * 16 + e.mSeed, (e.mHeight - 1) * 16, e.mSeed, 255}))
+            << e.mName;
+    }
+    // Nothing is left to do: a second finish and a parallel load change nothing.
+    Resources()->FinishPendingLoad();
+    EXPECT_EQ(LoadTexturesParallel(TextureLoadOptions()).mTextures, 0u);
+}
+
+TEST_F(BackgroundTextureLoadTest, ALookupCompletesItsOnePictureAndADamagedOneTheWholeLoad)
+{
+    TResource<Texture>* early = Resources()->GetResource<Texture>("small.png"); // as a sprite made before the scan
+    WriteSet();
+    ASSERT_EQ(early->GetRawResource(), nullptr);
+    LoadTexturesInBackground();
+
+    // A scene's lookup: that picture, now, in the wrapper already held; the others stay with the load.
+    EXPECT_EQ(Resources()->GetResource<Texture>("small.png"), early);
+    ASSERT_NE(early->GetRawResource(), nullptr);
+    EXPECT_EQ(GLSize(early->GetRawResource()), std::make_pair(5, 4));
+    EXPECT_FALSE(Resources()->IsPending(early));
+    EXPECT_TRUE(Resources()->IsPending(Filed("big.png")));
+    EXPECT_EQ(Filed("Default.png")->GetRawResource(), nullptr);
+
+    // A damaged file needs the default image, which is part of the load: all of it is finished there.
+    const std::string reports = ReportsDuring([] { Resources()->FindResource("Texture", "A_broken.png"); });
+    EXPECT_NE(reports.find("A_broken.png\" is damaged"), std::string::npos) << reports;
+    for (const char* name : {"A_broken.png", "Default.png", "big.png"})
+    {
+        EXPECT_FALSE(Resources()->IsPending(Filed(name))) << name;
+        ASSERT_NE(Filed(name)->GetRawResource(), nullptr) << name;
+    }
+    EXPECT_EQ(GLSize(Filed("big.png")->GetRawResource()), std::make_pair(12, 10));
+    EXPECT_EQ(early->GetRawResource()->mWidth, 5) << "the picture completed first is not made again";
+}
+
+TEST_F(BackgroundTextureLoadTest, ShutdownWithTheLoadStillRunningWaitsForItAndFreesEverything)
+{
+    for (int i = 0; i < 12; ++i)
+        WritePng("data/Images/p" + std::to_string(i) + ".png", 256, 128, i);
+    Resources()->LoadFolder("data/Images/");
+    LoadTexturesInBackground();
+    Resources()->Shutdown();
+    EXPECT_TRUE(Resources()->mResources.empty());
+    EXPECT_FALSE(Resources()->IsPending(nullptr));
 }
