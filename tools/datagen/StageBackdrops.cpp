@@ -33,7 +33,9 @@ Canvas Sky(const Color& top, const Color& bottom)
 Canvas Ground(const Color& top, const Color& bottom, const Color& line)
 {
     Canvas img(kW, 288);
-    img.FillRect(0, 24, kW, 288, Paint::Linear({0, 24}, top, {0, 288}, bottom));
+    // The last row stays clear, as the rows above the line do: a sprite's sampler wraps its top edge round to
+    // the bottom row, which would otherwise draw a thin dark line along the top of the ground.
+    img.FillRect(0, 24, kW, 287, Paint::Linear({0, 24}, top, {0, 288}, bottom));
     img.FillRect(0, 18, kW, 30, line);
     return img;
 }

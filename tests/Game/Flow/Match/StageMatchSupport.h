@@ -13,9 +13,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <stb_image_write.h>
 #include <string>
+#include <vector>
 
 namespace KROTest
 {
@@ -47,6 +49,55 @@ class StageTest : public MenuTest
         EXPECT_NE(stbi_write_png((dir + "/" + name).c_str(), mEngine->mCaptureWidth, mEngine->mCaptureHeight, 4, last,
                                  -stride),
                   0);
+    }
+    // Thin dark lines along the top edge of the stage's "Ground" picture in the last captured frame, as
+    // "column x row y" (from the top left): a row much darker than the rows two above and two below it, which
+    // agree with each other. Looked for in the columns clear of both fighters; `columns` counts those.
+    std::vector<std::string> GroundEdgeLines(int& columns) const
+    {
+        columns = 0;
+        std::vector<std::string> lines;
+        KRO::GameObject* cameraObject = KRO::Menu::FindTagged("MainCamera");
+        KRO::GameObject* ground = Named("Ground");
+        auto* camera = cameraObject ? cameraObject->GetComp<KRO::Camera>() : nullptr;
+        auto* eye = cameraObject ? cameraObject->GetComp<KRO::TransformComp>() : nullptr;
+        auto* groundPlace = ground ? ground->GetComp<KRO::TransformComp>() : nullptr;
+        if (!camera || !eye || !groundPlace)
+            return lines;
+        const int width = mEngine->mCaptureWidth, height = mEngine->mCaptureHeight;
+        const float halfW = 0.5f * camera->ViewRectangle.x * std::fabs(eye->mWorld.scale.x);
+        const float halfH = 0.5f * camera->ViewRectangle.y * std::fabs(eye->mWorld.scale.y);
+        const float top = groundPlace->mWorld.position.y + 0.5f * std::fabs(groundPlace->mWorld.scale.y);
+        const int edgeRow = static_cast<int>(((eye->mWorld.position.y + halfH) - top) / (2.0f * halfH) * height);
+        auto level = [&](int x, int row)
+        {
+            // The capture is bottom row first.
+            const uint8_t* p = mEngine->mPixels.data() + (static_cast<size_t>(height - 1 - row) * width + x) * 4;
+            return p[0] + p[1] + p[2];
+        };
+        for (int step = 1; step < 20; ++step)
+        {
+            const int x = width * step / 20;
+            const float worldX = eye->mWorld.position.x - halfW + 2.0f * halfW * (static_cast<float>(x) / width);
+            bool nearFighter = false;
+            for (const char* name : {"Player1", "Player2"})
+            {
+                auto* fighter = Named(name) ? Named(name)->GetComp<KRO::Fighter>(true) : nullptr;
+                if (fighter && fighter->mBodyBox)
+                    nearFighter = nearFighter || std::fabs(fighter->mBodyBox->mWorld.position.x - worldX) <
+                                                     0.5f * std::fabs(fighter->mBodyBox->mWorld.scale.x) + 250.0f;
+            }
+            if (nearFighter)
+                continue;
+            ++columns;
+            for (int row = std::max(2, edgeRow - 4); row <= std::min(height - 3, edgeRow + 4); ++row)
+            {
+                const int above = level(x, row - 2), below = level(x, row + 2), here = level(x, row);
+                if (std::abs(above - below) < 12 && here < std::min(above, below) - 45)
+                    lines.push_back("column " + std::to_string(x) + " row " + std::to_string(row));
+            }
+        }
+        return lines;
     }
     static KRO::InGameStatesManager* Match()
     {

@@ -225,6 +225,10 @@ TEST_P(ComputerMatchTest, TheComputerAgainstTheComputerPlaysTheStageToTheLobbyRe
         if (HealthMoved())
             EXPECT_NE(bar->mBarBone->getX(), 0.0f);
         shot("mid_round");
+        // No thin line runs along the top of the ground where it meets the stage behind it.
+        int columns = 0;
+        EXPECT_EQ(GroundEdgeLines(columns), std::vector<std::string>{});
+        EXPECT_GT(columns, 0) << "every column had a fighter near it";
 
         // The pause menu through a real Escape key event: both computers stop.
         EscapeTap();
