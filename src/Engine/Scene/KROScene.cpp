@@ -359,9 +359,8 @@ bool Scene::SaveScene(const std::string& path)
 
 void Scene::ClearScene()
 {
-    // The systems that each leaving component would search let go of their lists first; every system that
-    // keeps lists of scene objects forgets them in a clear hook of its own once the objects are gone.
-    RunHooks(ReleaseHooks());
+    // Every system that keeps lists of scene objects forgets them in a clear hook of its own once the objects
+    // are gone (those that each leaving component would search let go of theirs first, in DestroySpaces).
     DestroySpaces();
     mCamera = nullptr;
     mCurrentSpace = nullptr;
@@ -371,6 +370,8 @@ void Scene::ClearScene()
 
 void Scene::DestroySpaces()
 {
+    // The systems that each leaving component would search let go of their lists first.
+    RunHooks(ReleaseHooks());
     // Taken out of the list (and out of the current-space and camera pointers) first: code running during the
     // shutdown must not reach a half-deleted space.
     mCurrentSpace = nullptr;

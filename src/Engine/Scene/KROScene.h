@@ -58,7 +58,7 @@ class Scene : public IBase
     // Runs the release hooks, destroys every space, forgets the camera and the current space, runs the clear
     // hooks (the systems empty their lists there) and empties the event system's subscription table.
     void ClearScene();
-    // Shuts down and deletes every space; the list ends empty.
+    // Runs the release hooks, then shuts down and deletes every space; the list ends empty.
     void DestroySpaces();
     // A space named "Main" (not initialised) when the scene has no space at all.
     void EnsureMainSpace();
@@ -87,9 +87,9 @@ class Scene : public IBase
     // were first set.
     static void SetClearHook(const std::string& name, std::function<void()> hook);
     static void SetLoadedHook(const std::string& name, std::function<void()> hook);
-    // Run at the start of a clear, before any object is deleted: a system whose list every leaving component
-    // would otherwise search (making a clear grow with the square of the objects) empties it here at once.
-    // Its clear hook still runs after the deletion, for whatever joined meanwhile.
+    // Run at the start of a clear (and of any DestroySpaces), before any object is deleted: a system whose
+    // list every leaving component would otherwise search (making a clear grow with the square of the objects)
+    // empties it here at once. Its clear hook still runs after the deletion, for whatever joined meanwhile.
     static void SetReleaseHook(const std::string& name, std::function<void()> hook);
 
     bool mbFullscreen = true;         // toggled by F11 in the frame loop

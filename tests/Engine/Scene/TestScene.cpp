@@ -449,12 +449,19 @@ TEST_F(SceneTest, ReleaseHooksRunWhileTheObjectsStandAndClearHooksOnceTheyAreGon
     Scene::SetReleaseHook("order test", [&] { record("release"); });
     Scene::SetClearHook("order test", [&] { record("clear"); });
     mScene->ClearScene();
-    Scene::SetReleaseHook("order test", nullptr);
-    Scene::SetClearHook("order test", nullptr);
     EXPECT_EQ(runs, (std::vector<std::string>{"release before", "clear after"}));
     // The objects still ended normally, their components leaving lists already let go of.
     EXPECT_EQ(CountLog("weapon.Shutdown"), 1);
     EXPECT_EQ(CountLog("weapon.delete"), 1);
+
+    // The spaces destroyed alone (the editor's new scene): the systems let go of their lists first there too.
+    ASSERT_TRUE(mScene->LoadScene("data/Scenes/Fixture.json"));
+    runs.clear();
+    mScene->DestroySpaces();
+    Scene::SetReleaseHook("order test", nullptr);
+    Scene::SetClearHook("order test", nullptr);
+    EXPECT_EQ(runs, (std::vector<std::string>{"release before"}));
+    EXPECT_EQ(CountLog("weapon.delete"), 2);
 }
 
 // Counts the window-size announcements it hears from the moment its object starts.
