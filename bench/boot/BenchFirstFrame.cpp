@@ -145,6 +145,10 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state)
     state.counters["fonts_ms"] = 1000.0 * BootStageTime("fonts");
     // The main thread's wait at the finish of the background decode, after the first frame (not part of it).
     state.counters["texture_wait_ms"] = 1000.0 * BootStageTime("texture_wait");
+    // The fonts baked ahead of their import, each on a thread of its own: its own time there (fonts_ms is then
+    // the main thread's part: the wait for the bake and the fill of its texture).
+    if (BootStagePieces("font_bake") > 0)
+        state.counters["font_bake_ms"] = 1000.0 * BootStageTime("font_bake") / BootStagePieces("font_bake");
     // Each font's atlas ready for drawing: rasterised, checked against its PNG and in its texture.
     if (BootStagePieces("fonts") > 0)
         state.counters["ms_per_atlas"] = 1000.0 * BootStageTime("fonts") / BootStagePieces("fonts");

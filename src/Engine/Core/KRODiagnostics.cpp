@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 
@@ -73,6 +74,9 @@ void Report(const char* area, const char* format, ...)
     va_end(args);
     if (!area)
         area = "";
+    // A loader running on a thread of its own (the boot's font bakes) may report too.
+    static std::mutex reporting;
+    std::lock_guard<std::mutex> lock(reporting);
     if (*area)
         std::fprintf(stderr, "%s: %s\n", area, text);
     else

@@ -21,7 +21,7 @@ struct RecordedReport
 
 // Writes "<area>: <text>\n" to stderr (just "<text>\n" for an empty area, for lines whose form is fixed),
 // and keeps the report while recording is on. A message names the file and the key it is about; bad data is
-// reported once, where it is found.
+// reported once, where it is found. Any thread may report.
 void Report(const char* area, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Recording keeps every report in a list (they are still written to stderr); it is off unless a test

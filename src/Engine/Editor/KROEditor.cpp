@@ -26,6 +26,7 @@
 #include "Engine/Platform/Audio/KROAudioRuntime.h"
 #include "Engine/Platform/KROMessageBox.h"
 #include "Engine/Platform/KROWindow.h"
+#include "Engine/Resources/KROGfxImporters.h"
 #include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Resources/KROTextureLoading.h"
 #include "Engine/Scene/KROGameObject.h"
@@ -128,6 +129,10 @@ void Editor::Load()
         resources->LoadFolder(folder);
     MarkBootStage("resource_scan");
 
+    // The fonts' atlases rasterise on threads of their own while the pictures decode and the first scene loads.
+    if (auto ttf = resources->mImporters.find(".ttf"); ttf != resources->mImporters.end())
+        if (auto* fonts = dynamic_cast<FontInfoImporter*>(ttf->second.get()))
+            fonts->StartBakes(FontsToBake());
     LoadTexturesInBackground();
     MarkBootStage("texture_decode");
 

@@ -458,19 +458,13 @@ void WriteAtlasPng(const uint8_t* atlas, uint64_t hash, const std::string& targe
 
 } // namespace
 
-FontInfo* BakeFontFile(const char* path, uint8_t** atlasOut)
+bool BakeFontInto(const char* path, FontInfo* info, uint8_t** atlasOut)
 {
     if (atlasOut)
         *atlasOut = nullptr;
-    FontInfo* info = GetInstance<Factory>()->Create<FontInfo>();
-    if (!info)
-        return nullptr;
     uint8_t* atlas = nullptr;
-    if (!LoadFont(path, FontInfo::kBakeSize, info, &atlas))
-    {
-        delete info;
-        return nullptr;
-    }
+    if (!info || !LoadFont(path, FontInfo::kBakeSize, info, &atlas))
+        return false;
     if (atlas)
     {
         const uint64_t hash = AtlasPixelHash(atlas, static_cast<size_t>(kAtlas) * kAtlas * 4);
@@ -481,6 +475,21 @@ FontInfo* BakeFontFile(const char* path, uint8_t** atlasOut)
             *atlasOut = atlas;
         else
             delete[] atlas;
+    }
+    return true;
+}
+
+FontInfo* BakeFontFile(const char* path, uint8_t** atlasOut)
+{
+    if (atlasOut)
+        *atlasOut = nullptr;
+    FontInfo* info = GetInstance<Factory>()->Create<FontInfo>();
+    if (!info)
+        return nullptr;
+    if (!BakeFontInto(path, info, atlasOut))
+    {
+        delete info;
+        return nullptr;
     }
     return info;
 }

@@ -87,6 +87,9 @@ std::string FontAtlasPath(const std::string& path);
 // caller owns the result, and with `atlas` given also *atlas, the rasterised atlas as LoadFont gives it
 // (top row first; delete[]), or null.
 FontInfo* BakeFontFile(const char* path, uint8_t** atlas = nullptr);
+// BakeFontFile into `info`, made by the caller: false (after the report) when the file cannot be baked. Touches
+// neither the factory nor OpenGL, so it may run on a thread of its own.
+bool BakeFontInto(const char* path, FontInfo* info, uint8_t** atlas = nullptr);
 
 // Appends the triangles of `text` to `vertices`: six vertices per glyph (A B C, A C D with A top-left,
 // B bottom-left, C bottom-right, D top-right), colour (1, 1, 1, 1). min and max start at +/- the largest

@@ -14,8 +14,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <system_error>
 
 namespace KRO
 {
@@ -165,6 +167,51 @@ bool FillAtlasTexture(const char* path, uint8_t* atlas)
 }
 } // namespace
 
+FontInfoImporter::~FontInfoImporter()
+{
+    for (auto& [path, bake] : mBakes)
+    {
+        bake->mThread.join();
+        delete bake->mInfo;
+        delete[] bake->mAtlas;
+    }
+}
+
+void FontInfoImporter::StartBakes(const std::vector<std::string>& paths)
+{
+    Factory* factory = GetInstance<Factory>();
+    for (const std::string& path : paths)
+    {
+        FilePath file;
+        file.SetPath(path.c_str());
+        if (mBakes.count(file.mFullPath))
+            continue;
+        auto bake = std::make_unique<Bake>();
+        bake->mInfo = factory->Create<FontInfo>();
+        if (!bake->mInfo)
+            continue;
+        bake->mFileTime = file.LastAccessTime();
+        Bake* state = bake.get();
+        const std::string shown = file.mFullPath;
+        try
+        {
+            bake->mThread = std::thread(
+                [state, shown]
+                {
+                    const auto start = std::chrono::steady_clock::now();
+                    state->mbBaked = BakeFontInto(shown.c_str(), state->mInfo, &state->mAtlas);
+                    state->mSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                });
+        }
+        catch (const std::system_error&)
+        {
+            delete bake->mInfo;
+            continue;
+        }
+        mBakes.emplace(file.mFullPath, std::move(bake));
+    }
+}
+
 IResource* FontInfoImporter::Import(const char* path)
 {
     if (!path)
@@ -177,7 +224,27 @@ IResource* FontInfoImporter::Import(const char* path)
         return Wrap(nullptr);
     const auto start = std::chrono::steady_clock::now();
     uint8_t* atlas = nullptr;
-    FontInfo* info = BakeFontFile(path, &atlas);
+    FontInfo* info = nullptr;
+    bool baked = false;
+    if (auto ahead = mBakes.find(file.mFullPath); ahead != mBakes.end())
+    {
+        std::unique_ptr<Bake> bake = std::move(ahead->second);
+        mBakes.erase(ahead);
+        bake->mThread.join();
+        if (bake->mFileTime == time)
+        {
+            baked = true;
+            info = bake->mbBaked ? bake->mInfo : nullptr;
+            atlas = bake->mAtlas;
+            AddBootStageTime("font_bake", bake->mSeconds);
+        }
+        if (!info)
+            delete bake->mInfo;
+        if (!baked)
+            delete[] bake->mAtlas;
+    }
+    if (!baked)
+        info = BakeFontFile(path, &atlas);
     if (atlas && !FillAtlasTexture(path, atlas))
         delete[] atlas;
     AddBootStageTime("fonts", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

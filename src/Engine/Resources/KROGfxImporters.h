@@ -29,6 +29,12 @@
 #include "Engine/Graphics/KROTextureAtlas.h"
 #include "Engine/Resources/KROResourceImporter.h"
 
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -76,10 +82,31 @@ class FontInfoImporter : public TResourceImporter<FontInfo>
 {
     KRO_RTTI(FontInfoImporter, IResourceImporter)
   public:
+    FontInfoImporter() = default;
+    ~FontInfoImporter() override; // waits for the bakes still running
+    FontInfoImporter(const FontInfoImporter&) = delete;
+    FontInfoImporter& operator=(const FontInfoImporter&) = delete;
+
     IResource* Import(const char* path) override;
+    // Starts baking the fonts at `paths` (as the boot scan registered them), each on a thread of its own, ahead
+    // of their import (the boot: the atlas is rasterised while the first scene loads). Import of one of these
+    // files waits for its bake and takes it, unless the file changed meanwhile; a font that could not be baked
+    // was reported by its bake and is refused as Import would refuse it. A path that cannot get a thread is
+    // baked by Import as usual.
+    void StartBakes(const std::vector<std::string>& paths);
 
   private:
-    std::map<std::string, uint64_t> mRefused; // path -> file time when it was refused
+    struct Bake
+    {
+        std::thread mThread;
+        FontInfo* mInfo = nullptr; // made on the main thread; the bake fills it
+        uint8_t* mAtlas = nullptr;
+        bool mbBaked = false;
+        uint64_t mFileTime = 0;
+        double mSeconds = 0.0; // the bake's own time, on its thread
+    };
+    std::map<std::string, uint64_t> mRefused;            // path -> file time when it was refused
+    std::map<std::string, std::unique_ptr<Bake>> mBakes; // path -> bake started ahead
 };
 
 class TextureAtlasImporter : public TResourceImporter<TextureAtlas>

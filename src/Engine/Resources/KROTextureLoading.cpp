@@ -207,16 +207,24 @@ size_t RunOrderedDecodePool(size_t count, size_t maxWorkers, const std::function
     return workers.size();
 }
 
-std::set<std::string> FontAtlasesToBake()
+std::vector<std::string> FontsToBake()
 {
-    std::set<std::string> atlases;
+    std::vector<std::string> paths;
     auto& fonts = GetInstance<ResourceManager>()->mResources[FontInfo::GetStaticType()->mName];
     for (auto& entry : fonts)
     {
         auto* font = dynamic_cast<TResource<FontInfo>*>(entry.second.get());
         if (font && !font->GetRawResource() && font->mFilePath.mExtension == ".ttf")
-            atlases.insert(NativePath(FontAtlasPath(font->mFilePath.mFullPath)));
+            paths.push_back(font->mFilePath.mFullPath);
     }
+    return paths;
+}
+
+std::set<std::string> FontAtlasesToBake()
+{
+    std::set<std::string> atlases;
+    for (const std::string& font : FontsToBake())
+        atlases.insert(NativePath(FontAtlasPath(font)));
     return atlases;
 }
 

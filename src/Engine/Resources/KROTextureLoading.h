@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace KRO
 {
@@ -67,7 +68,9 @@ struct TextureLoadReport
     size_t mFailed = 0;   // of those, files that gave no image (damaged ones show the default image)
 };
 
-// The file-system paths of the atlas PNGs beside the ".ttf" fonts that are registered but not baked yet.
+// The paths (as registered) of the ".ttf" fonts that are registered but not baked yet, in table order.
+std::vector<std::string> FontsToBake();
+// The file-system paths of the atlas PNGs beside those fonts.
 std::set<std::string> FontAtlasesToBake();
 
 // Gives every wrapper of the "Texture" table that holds no texture yet a texture decoded from its file

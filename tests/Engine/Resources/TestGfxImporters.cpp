@@ -8,13 +8,17 @@
 #include "Engine/Graphics/KROModel.h"
 #include "Engine/Graphics/KROShader.h"
 #include "Engine/Graphics/KROTexture.h"
+#include "Engine/Resources/KROGfxImporters.h"
 #include "Engine/Resources/KROResourceManager.h"
 #include "Engine/Resources/KROTextureLoading.h"
 
 #include <GL/glew.h>
+#include <chrono>
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <stb_image.h>
 #include <vector>
 
@@ -285,4 +289,60 @@ TEST_F(GfxImporterTest, AnAtlasAskedForBeforeItsFontIsBakedLoadsFromItsFile)
     // The font baked afterwards leaves the loaded texture alone.
     ASSERT_NE(Resources()->GetResource<FontInfo>("Face.ttf")->GetRawResource(), nullptr);
     EXPECT_EQ(Resources()->GetResource<Texture>("Face.png")->GetRawResource(), texture);
+}
+
+// The boot's bakes ahead of the import: the same font, metrics and atlas as a bake at the import; a font that
+// cannot be baked reported once; a file changed after its bake started baked anew.
+TEST_F(GfxImporterTest, AFontBakedAheadIsTheFontTheImportWouldBake)
+{
+    std::filesystem::create_directories(Path("data/Fonts"));
+    std::filesystem::copy_file(RepoData("Fonts/Cynax_V1.ttf"), Path("data/Fonts/Face.ttf"));
+    std::filesystem::copy_file(RepoData("Fonts/Cynax_V1.ttf"), Path("data/Fonts/Later.ttf"));
+    WriteFile(Path("data/Fonts/Broken.ttf"), "not a font");
+    uint8_t* expectedAtlas = nullptr;
+    std::unique_ptr<FontInfo> expected(BakeFontFile(Path("data/Fonts/Face.ttf").c_str(), &expectedAtlas));
+    ASSERT_NE(expected, nullptr);
+    std::unique_ptr<uint8_t[]> expectedPixels(expectedAtlas);
+    Resources()->LoadFolder("data/Fonts/");
+    std::filesystem::remove(Path("data/Fonts/Face.png")); // written again by the bake ahead
+
+    auto* fonts = dynamic_cast<FontInfoImporter*>(Resources()->mImporters[".ttf"].get());
+    ASSERT_NE(fonts, nullptr);
+    SetReportRecording(true);
+    ClearRecordedReports();
+    fonts->StartBakes(FontsToBake());
+    EXPECT_EQ(FontsToBake().size(), 3u) << "nothing is imported by starting the bakes";
+    // Changed after its bake started: baked again at the import, from what the file holds then.
+    const auto written = std::filesystem::last_write_time(Path("data/Fonts/Later.ttf"));
+    WriteFile(Path("data/Fonts/Later.ttf"), "no longer a font");
+    std::filesystem::last_write_time(Path("data/Fonts/Later.ttf"), written + std::chrono::seconds(5));
+
+    const FontInfo* face = Resources()->GetResource<FontInfo>("Face.ttf")->GetRawResource();
+    EXPECT_EQ(Resources()->GetResource<FontInfo>("Broken.ttf")->GetRawResource(), nullptr);
+    EXPECT_EQ(Resources()->GetResource<FontInfo>("Later.ttf")->GetRawResource(), nullptr);
+    std::vector<RecordedReport> reports = RecordedReports();
+    SetReportRecording(false);
+    ClearRecordedReports();
+
+    ASSERT_NE(face, nullptr);
+    json got, want;
+    face->ToJson(got);
+    expected->ToJson(want);
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(Exists(Path("data/Fonts/Face.png")));
+    // The atlas wrapper the scan registered holds the rasterised pixels (bottom row first).
+    const auto* atlas = dynamic_cast<TResource<Texture>*>(Resources()->FindResource("Texture", "Face.png"));
+    ASSERT_NE(atlas, nullptr);
+    ASSERT_NE(atlas->GetRawResource(), nullptr);
+    ASSERT_EQ(atlas->GetRawResource()->mWidth, 1024);
+    const size_t row = 1024u * 4u;
+    int differingRows = 0;
+    for (size_t y = 0; y < 1024; ++y)
+        differingRows +=
+            std::memcmp(atlas->GetRawResource()->mPixels + y * row, expectedPixels.get() + (1023 - y) * row, row) != 0;
+    EXPECT_EQ(differingRows, 0);
+    int broken = 0;
+    for (const RecordedReport& r : reports)
+        broken += r.mText.find("Broken.ttf") != std::string::npos;
+    EXPECT_EQ(broken, 1);
 }
