@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace KRO
 {
@@ -167,14 +168,12 @@ bool FillAtlasTexture(const char* path, uint8_t* atlas)
 }
 } // namespace
 
-FontInfoImporter::~FontInfoImporter()
+FontInfoImporter::Bake::~Bake()
 {
-    for (auto& [path, bake] : mBakes)
-    {
-        bake->mThread.join();
-        delete bake->mInfo;
-        delete[] bake->mAtlas;
-    }
+    if (mThread.joinable())
+        mThread.join();
+    delete mInfo;
+    delete[] mAtlas;
 }
 
 void FontInfoImporter::StartBakes(const std::vector<std::string>& paths)
@@ -205,8 +204,7 @@ void FontInfoImporter::StartBakes(const std::vector<std::string>& paths)
         }
         catch (const std::system_error&)
         {
-            delete bake->mInfo;
-            continue;
+            continue; // Import bakes it
         }
         mBakes.emplace(file.mFullPath, std::move(bake));
     }
@@ -231,17 +229,17 @@ IResource* FontInfoImporter::Import(const char* path)
         std::unique_ptr<Bake> bake = std::move(ahead->second);
         mBakes.erase(ahead);
         bake->mThread.join();
+        // A file changed since its bake started is baked anew below; the bake frees what it keeps.
         if (bake->mFileTime == time)
         {
             baked = true;
-            info = bake->mbBaked ? bake->mInfo : nullptr;
-            atlas = bake->mAtlas;
             AddBootStageTime("font_bake", bake->mSeconds);
+            if (bake->mbBaked)
+            {
+                info = std::exchange(bake->mInfo, nullptr);
+                atlas = std::exchange(bake->mAtlas, nullptr);
+            }
         }
-        if (!info)
-            delete bake->mInfo;
-        if (!baked)
-            delete[] bake->mAtlas;
     }
     if (!baked)
         info = BakeFontFile(path, &atlas);

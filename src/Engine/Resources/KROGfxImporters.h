@@ -82,11 +82,6 @@ class FontInfoImporter : public TResourceImporter<FontInfo>
 {
     KRO_RTTI(FontInfoImporter, IResourceImporter)
   public:
-    FontInfoImporter() = default;
-    ~FontInfoImporter() override; // waits for the bakes still running
-    FontInfoImporter(const FontInfoImporter&) = delete;
-    FontInfoImporter& operator=(const FontInfoImporter&) = delete;
-
     IResource* Import(const char* path) override;
     // Starts baking the fonts at `paths` (as the boot scan registered them), each on a thread of its own, ahead
     // of their import (the boot: the atlas is rasterised while the first scene loads). Import of one of these
@@ -96,8 +91,10 @@ class FontInfoImporter : public TResourceImporter<FontInfo>
     void StartBakes(const std::vector<std::string>& paths);
 
   private:
+    // One bake ahead; going, it waits for its thread and frees what it still holds.
     struct Bake
     {
+        ~Bake();
         std::thread mThread;
         FontInfo* mInfo = nullptr; // made on the main thread; the bake fills it
         uint8_t* mAtlas = nullptr;

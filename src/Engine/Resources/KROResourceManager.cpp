@@ -143,10 +143,9 @@ IResource* ResourceManager::FindResource(const std::string& typeName, const std:
     return it->second.get();
 }
 
-void ResourceManager::SetPendingLoad(std::set<const IResource*> wrappers, std::unique_ptr<IPendingLoad> load)
+void ResourceManager::SetPendingLoad(std::unique_ptr<IPendingLoad> load)
 {
     FinishPendingLoad();
-    mPendingWrappers = std::move(wrappers);
     mPendingLoad = std::move(load);
 }
 
@@ -154,7 +153,6 @@ void ResourceManager::FinishPendingLoad()
 {
     // Taken out first: the finish itself looks wrappers up (the default image) and must not come back here.
     std::unique_ptr<IPendingLoad> load = std::move(mPendingLoad);
-    mPendingWrappers.clear();
     if (load)
         load->Finish();
 }
@@ -163,10 +161,9 @@ void ResourceManager::WaitIfPending(const IResource* wrapper) const
 {
     // A lookup that hands out a wrapper still being filled completes it first: the manager itself is never
     // const, only the lookup's promise to load nothing new.
-    if (!mPendingLoad || !IsPending(wrapper))
+    if (!IsPending(wrapper))
         return;
     auto* self = const_cast<ResourceManager*>(this);
-    self->mPendingWrappers.erase(wrapper);
     if (!self->mPendingLoad->Complete(wrapper))
         self->FinishPendingLoad();
 }

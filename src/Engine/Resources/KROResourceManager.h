@@ -18,7 +18,6 @@
 
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 
 namespace KRO
@@ -31,6 +30,8 @@ class IPendingLoad
 {
   public:
     virtual ~IPendingLoad() = default;
+    // Whether `wrapper` is one of this load's that has no object yet.
+    virtual bool Holds(const IResource* wrapper) const = 0;
     // Gives `wrapper`, one of this load's, its object now (waiting for its decode, or doing it). False when
     // it cannot be done alone, and the whole load must be finished.
     virtual bool Complete(const IResource* wrapper) = 0;
@@ -67,13 +68,14 @@ class ResourceManager : public IBase
     // GetRawResource() for null.
     template <typename T> TResource<T>* GetResource(const char* name);
 
-    // A load running in the background (the boot's texture decode) that gives `wrappers` their objects. Whatever
+    // A load running in the background (the boot's texture decode) that gives wrappers their objects. Whatever
     // would hand out, look up or load one of them first has the load complete that one; Shutdown and the frame
     // loop, once a frame is on screen, finish the whole load. One at a time: a pending one is finished first.
-    void SetPendingLoad(std::set<const IResource*> wrappers, std::unique_ptr<IPendingLoad> load);
+    void SetPendingLoad(std::unique_ptr<IPendingLoad> load);
     // Finishes the pending load; nothing when there is none.
     void FinishPendingLoad();
-    bool IsPending(const IResource* wrapper) const { return mPendingWrappers.count(wrapper) != 0; }
+    // Whether the pending load has yet to give `wrapper` its object.
+    bool IsPending(const IResource* wrapper) const { return mPendingLoad && mPendingLoad->Holds(wrapper); }
 
     // Registers (without loading) every file of one folder ("data/Fonts/", ending with a separator), in name
     // order. Sub-folders are not entered.
@@ -107,8 +109,7 @@ class ResourceManager : public IBase
     // programmer's mistake): reported once, and a stray empty wrapper, kept in this slot, is handed out.
     std::unique_ptr<IResource>& StraySlot(const std::string& typeName, const std::string& name);
     std::map<std::string, std::unique_ptr<IResource>> mStrays;
-    // The background load, if one is running (see SetPendingLoad), and its wrappers not yet filled.
-    std::set<const IResource*> mPendingWrappers;
+    // The background load, if one is running (see SetPendingLoad).
     std::unique_ptr<IPendingLoad> mPendingLoad;
 };
 

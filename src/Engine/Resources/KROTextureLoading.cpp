@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sched.h>
@@ -90,11 +91,6 @@ uint64_t PixelCountOnDisk(const std::string& path)
                head[at + 3];
     };
     return uint64_t(word(16)) * uint64_t(word(20));
-}
-
-size_t BackgroundWorkers(size_t cores)
-{
-    return std::max<size_t>(1, (cores + 1) / 2);
 }
 
 size_t CoreCount()
@@ -344,7 +340,10 @@ class BackgroundTextureLoad : public IPendingLoad
           mFilled(mJobs.size(), 0)
     {
         for (size_t i = 0; i < mJobs.size(); ++i)
+        {
             mState[i] = kWaiting;
+            mIndex.emplace(mJobs[i].mWrapper, i);
+        }
     }
     ~BackgroundTextureLoad() override
     {
@@ -355,10 +354,11 @@ class BackgroundTextureLoad : public IPendingLoad
             worker.join();
     }
 
-    // Starts the workers (BackgroundWorkers), each at a lower priority than the boot itself; the number started.
+    // Starts the workers, each at a lower priority than the boot itself: half the cores (at least one), so the
+    // boot's own thread and the GL driver's keep the rest while the first frame is built. The number started.
     size_t Start()
     {
-        const size_t wanted = std::min(BackgroundWorkers(CoreCount()), mJobs.size());
+        const size_t wanted = std::min(std::max<size_t>(1, (CoreCount() + 1) / 2), mJobs.size());
         for (size_t i = 0; i < wanted; ++i)
         {
             std::thread thread;
@@ -375,17 +375,21 @@ class BackgroundTextureLoad : public IPendingLoad
         return mWorkers.size();
     }
 
+    bool Holds(const IResource* wrapper) const override
+    {
+        auto it = mIndex.find(wrapper);
+        return it != mIndex.end() && !mFilled[it->second];
+    }
+
     bool Complete(const IResource* wrapper) override
     {
-
-        for (size_t i = 0; i < mJobs.size(); ++i)
-            if (mJobs[i].mWrapper == wrapper && !mFilled[i])
-            {
-                WaitFor(i);
-                if (!FillWrapper(mJobs[i]))
-                    return false;
-                mFilled[i] = 1;
-            }
+        auto it = mIndex.find(wrapper);
+        if (it == mIndex.end() || mFilled[it->second])
+            return true;
+        WaitFor(it->second);
+        if (!FillWrapper(mJobs[it->second]))
+            return false;
+        mFilled[it->second] = 1;
         return true;
     }
 
@@ -452,7 +456,8 @@ class BackgroundTextureLoad : public IPendingLoad
     std::vector<TextureJob> mJobs;
     std::vector<size_t> mOrder;
     std::unique_ptr<std::atomic<int>[]> mState;
-    std::vector<char> mFilled; // wrappers given their texture already
+    std::map<const IResource*, size_t> mIndex; // wrapper -> its job
+    std::vector<char> mFilled;                 // wrappers given their texture already
     std::atomic<size_t> mNext{0};
     std::mutex mMutex;
     std::condition_variable mDoneChanged;
@@ -486,16 +491,13 @@ void LoadTexturesInBackground()
     std::vector<TextureJob> jobs = CollectTextureJobs();
     if (jobs.empty())
         return;
-    std::set<const IResource*> wrappers;
-    for (const TextureJob& job : jobs)
-        wrappers.insert(job.mWrapper);
     auto load = std::make_unique<BackgroundTextureLoad>(std::move(jobs));
     if (load->Start() == 0)
     {
         load->Finish(); // no thread at all: the main thread decodes everything now
         return;
     }
-    resources->SetPendingLoad(std::move(wrappers), std::move(load));
+    resources->SetPendingLoad(std::move(load));
 }
 
 } // namespace KRO

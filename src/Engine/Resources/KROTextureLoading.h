@@ -37,9 +37,6 @@ uint64_t PixelCountOnDisk(const std::string& path);
 
 // The number of cores this process may run on; at least 1.
 size_t CoreCount();
-// The decode workers of a background load on `cores` cores: half of them (at least one), so the boot's own
-// thread and the GL driver's keep the rest while the first frame is built.
-size_t BackgroundWorkers(size_t cores);
 
 // Runs decode(i) for every i in [0, count) on at most `maxWorkers` worker threads (0: CoreCount(); never
 // more threads than jobs), the workers taking the jobs in index order. On the calling thread, finish(i) runs
@@ -88,7 +85,7 @@ void LoadTexturesParallel();
 TextureLoadReport LoadTexturesParallel(const TextureLoadOptions& options);
 
 // The boot's form of LoadTexturesParallel (the usual decode, the same wrappers): it returns at once and the
-// pictures decode on BackgroundWorkers(CoreCount()) threads of low priority, largest first, while the boot goes
+// pictures decode on half the cores' worth of threads of low priority, largest first, while the boot goes
 // on to its first frame. Until then the wrappers stay empty; the resource manager holds the load as pending.
 // A lookup of one of them (a picture the first scene shows) has that one decoded now (by the main thread itself
 // when no worker has taken it yet) and filled at once; a file that gives no image there finishes the whole

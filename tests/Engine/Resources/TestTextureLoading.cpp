@@ -333,16 +333,14 @@ class BackgroundTextureLoadTest : public TextureLoadingTest
         return it == table.end() ? nullptr : dynamic_cast<TResource<Texture>*>(it->second.get());
     }
 
+    // The texture reports `action` makes, one text a line (the fixture records reports).
     static std::string ReportsDuring(const std::function<void()>& action)
     {
-        SetReportRecording(true);
         ClearRecordedReports();
         action();
         std::string all;
-        for (const RecordedReport& r : RecordedReports())
-            all += r.mText + "\n";
-        SetReportRecording(false);
-        ClearRecordedReports();
+        for (const std::string& text : KROTest::ReportsOf("Texture"))
+            all += text + "\n";
         return all;
     }
 
